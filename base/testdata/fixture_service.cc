@@ -1,8 +1,10 @@
 // Test-only data package. Registers "VelTestObject", a service with a
-// counter that survives package exchanges, and "VelPlainObject", which
-// keeps every base behaviour. FIXTURE_VERSION tells the builds apart;
+// counter that survives package exchanges (also under "VelCheckObject"),
+// and "VelPlainObject", which keeps every base behaviour. FIXTURE_VERSION tells the builds apart;
 // FIXTURE_WITHOUT_TEST_OBJECT leaves "VelTestObject" out.
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "base/package_object.h"
@@ -58,6 +60,28 @@ class FixtureClass : public vel::TVelBaseObjectClass {
   std::string GetBic(const std::string& blz) const override {
     return blz + "/" + std::to_string(FIXTURE_VERSION);
   }
+  // Long answers, to test how the C libraries cut results.
+  std::string GetBankName58(const std::string& blz) const override {
+    std::string text;
+    while (text.size() < 300) text += blz.empty() ? "-" : blz;
+    return text;
+  }
+  std::string GetBankName27(const std::string& blz) const override {
+    return "N:" + blz;
+  }
+  vel::TVersionRecord GetVersionRecord() const override {
+    vel::TVersionRecord record{};
+    const std::string text = "Fixture";
+    record.VersionText[0] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), record.VersionText + 1);
+    record.Year = 2013;
+    record.Quarter = 3;
+    record.Revision = FIXTURE_VERSION;
+    record.ValidFrom = 41526;   // 9 September 2013
+    record.ValidUntil = 41616;  // 8 December 2013
+    record.Flag1 = 1;
+    return record;
+  }
 };
 
 }  // namespace
@@ -68,6 +92,9 @@ extern "C" __attribute__((visibility("default"))) int VelPackageInitialize(
 #ifndef FIXTURE_WITHOUT_TEST_OBJECT
   g_test_class = new FixtureClass();
   manager->RegisterVelClass("VelTestObject", g_test_class);
+  // The same class answers the account-check library's calls, so the C
+  // conventions can be tested without real bank data.
+  manager->RegisterVelClass("VelCheckObject", g_test_class);
 #endif
   g_plain_class = new vel::TVelBaseObjectClass();
   manager->RegisterVelClass("VelPlainObject", g_plain_class);
@@ -77,7 +104,10 @@ extern "C" __attribute__((visibility("default"))) int VelPackageInitialize(
 extern "C" __attribute__((visibility("default"))) void VelPackageFinalize(
     vel::TVelPackageObject* manager) {
   if (g_init_count == 0 || --g_init_count > 0) return;
-  if (g_test_class != nullptr) manager->UnregisterVelClass("VelTestObject");
+  if (g_test_class != nullptr) {
+    manager->UnregisterVelClass("VelTestObject");
+    manager->UnregisterVelClass("VelCheckObject");
+  }
   manager->UnregisterVelClass("VelPlainObject");
   delete g_test_class;
   delete g_plain_class;
