@@ -77,13 +77,11 @@ endfunction()
 # A data package: a shared library loaded at run time by the package
 # manager. OUTPUT_NAME (e.g. SERV1309) gives the file name <name>.lbd;
 # without it the module keeps its target name and a .so suffix (test
-# fixtures, copied under package names by the tests). -fno-gnu-unique keeps
-# the module unloadable, so an exchange really replaces it.
+# fixtures, copied under package names by the tests).
 function(vel_add_package_module)
   cmake_parse_arguments(P "" "NAME;OUTPUT_NAME;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
   add_library(${P_NAME} MODULE ${P_SOURCES})
   target_include_directories(${P_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${P_NAME} PRIVATE -fno-gnu-unique)
   target_link_libraries(${P_NAME} PRIVATE ${P_LIBS} bplVelBase)
   target_link_options(${P_NAME} PRIVATE -Wl,--no-undefined)
   if(P_OUTPUT_NAME)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets everything up and runs all tests: a normal build, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every
+# libFuzzer target under the sanitizers. Any failure or sanitizer finding
+# fails the run.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+fuzz_seconds="${VEL_FUZZ_SECONDS:-15}"
+
+"$root/scripts/install-deps.sh"
+
+echo "== normal build"
+"$root/scripts/build.sh" "$root/build"
+(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"$root/scripts/build.sh" "$root/build-asan" -DVEL_SANITIZE=ON -DVEL_BUILD_BENCHMARKS=OFF
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+echo "== fuzzers (${fuzz_seconds}s each)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_SANITIZE=ON -DVEL_BUILD_FUZZERS=ON \
+  -DVEL_WERROR=OFF -DVEL_BUILD_TESTS=OFF -DVEL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs" >/dev/null
+while read -r exe; do
+  [ -n "$exe" ] || continue
+  name="$(basename "$exe")"
+  corpus="$root/build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "-- $name"
+  "$exe" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+done < "$root/build-fuzz/fuzzers.txt"
+echo "== all tests passed"

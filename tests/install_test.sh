@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and uses it the way a program
+# of a customer would: a C program compiled against PREFIX/include and
+# linked with -lVelCheck, found once by plain flags, once by pkg-config and
+# once by find_package, pointed at PREFIX/share/velcheck/data.
+set -euo pipefail
+build="$1"
+source_dir="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for lib in bplVelBase VelCheck; do
+  ls "$prefix/lib/lib$lib.so" >/dev/null
+done
+test -f "$prefix/include/VelCheck.h"
+test -f "$prefix/lib/pkgconfig/VelCheck.pc"
+test -f "$prefix/lib/cmake/VelCheck/VelCheckConfig.cmake"
+data="$prefix/share/velcheck/data"
+test -d "$data"
+
+printf '[Directories]\ndata=%s\n' "$data" > "$work/VelCheck.conf"
+export VELCHECK_CONF="$work/VelCheck.conf"
+
+# What the program prints depends on the packages installed: with a data
+# package the version text, without one "-999". Either way it must load.
+expected="-999"
+if ls "$data"/SERV*.lbd >/dev/null 2>&1; then
+  expected="package"
+fi
+check_output() {
+  local out="$1"
+  if [ "$expected" = "-999" ]; then
+    [ "$out" = "-999" ] || { echo "expected -999, got: $out"; exit 1; }
+  else
+    [ -n "$out" ] && [ "$out" != "-999" ] || { echo "no answer from the package: $out"; exit 1; }
+  fi
+}
+
+cc_flags=()
+if [ -n "${VEL_SANITIZE_FLAGS:-}" ]; then cc_flags+=($VEL_SANITIZE_FLAGS); fi
+
+# 1. Plain compiler flags.
+cc -std=c99 -Wall -Werror "${cc_flags[@]}" -I"$prefix/include" \
+  "$source_dir/tests/install/version_main.c" -L"$prefix/lib" -lVelCheck \
+  -Wl,-rpath,"$prefix/lib" -o "$work/plain"
+check_output "$("$work/plain")"
+
+# 2. pkg-config.
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --exists VelCheck
+cc -std=c99 "${cc_flags[@]}" $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags VelCheck) \
+  "$source_dir/tests/install/version_main.c" \
+  $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs VelCheck) \
+  -Wl,-rpath,"$prefix/lib" -o "$work/pkgconfig"
+check_output "$("$work/pkgconfig")"
+
+# 3. find_package.
+mkdir -p "$work/consumer"
+cp "$source_dir/tests/install/version_main.c" "$work/consumer/"
+cat > "$work/consumer/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(consumer C)
+find_package(VelCheck REQUIRED)
+add_executable(consumer version_main.c)
+target_link_libraries(consumer PRIVATE VelCheck::VelCheck)
+CMAKE
+cmake -S "$work/consumer" -B "$work/consumer/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_FLAGS="${VEL_SANITIZE_FLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${VEL_SANITIZE_FLAGS:-}" >/dev/null
+cmake --build "$work/consumer/build" >/dev/null
+check_output "$("$work/consumer/build/consumer")"
+echo "install test passed"
