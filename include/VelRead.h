@@ -1,0 +1,56 @@
+/*
+ * Statement library: the entry point for importing MT940 account
+ * statements into a database. Database import is not available on this
+ * platform: VelReadReadMt940 answers -1 and does nothing else.
+ *
+ * Conventions shared by every function:
+ * - Strings are NUL-terminated 8-bit Latin-1 texts; a NULL pointer counts as
+ *   the empty string. The library never keeps or changes them.
+ * - A returned string lives in a 256-byte buffer of that function (at most
+ *   254 characters), valid until the same function is called again. Do not
+ *   free or modify it. Different functions use different buffers; a buffer
+ *   is not protected against concurrent calls of the same function.
+ * - Without a loaded data package that provides the statement service,
+ *   integer functions return -999 and string functions "-999".
+ * - A failure inside the service (for example exhausted memory) returns -998
+ *   or "-998".
+ * - Calls from any thread are serialised inside the library.
+ *
+ * The data directory is read from the INI file named by the environment
+ * variable VELCHECK_CONF, or else /etc/VelCheck.conf, section
+ * [Directories], key data.
+ */
+#ifndef VELREAD_H
+#define VELREAD_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes of VelReadReadMt940. */
+#define VEL_READ_NOT_AVAILABLE (-1)      /* database import not available */
+#define VEL_READ_OK 0
+#define VEL_READ_UNKNOWN_DATABASE_TYPE 1
+#define VEL_READ_ADO_MISSING 2
+#define VEL_READ_DATABASE_NOT_OPENED 3
+#define VEL_READ_STATEMENT_NOT_OPENED 4
+#define VEL_READ_STATEMENT_WRITE_FAILED 5
+#define VEL_READ_TURNOVER_WRITE_FAILED 6
+
+/* German text of a result code of VelReadReadMt940; "Unbekannter
+ * Fehlercode Nr. <code>" for any other code. */
+const char* VelReadGetErrorMessage(int code);
+/* Detail of the last import; empty on this platform. */
+const char* VelReadGetLastError(void);
+/* Imports account statements into a database. Here always -1
+ * (VEL_READ_NOT_AVAILABLE): the arguments are accepted and not evaluated,
+ * no file is opened and no connection is made. */
+int VelReadReadMt940(int mode, const char* text1, const char* text2,
+                     const char* text3, const char* text4, const char* text5,
+                     int flags);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VELREAD_H */
