@@ -1,11 +1,16 @@
 #include "objects/service_classes.h"
 
+#include "objects/arbeit/arbeit_object.h"
+#include "objects/read/read_object.h"
+
 namespace vel {
 
 namespace {
 
 // One line per service class.
 const ServiceClassEntry kServiceClasses[] = {
+    {kReadObjectName, &MakeReadObjectClass},
+    {kArbeitObjectName, &MakeArbeitObjectClass},
     {nullptr, nullptr},  // placeholder until the first service class lands
 };
 
