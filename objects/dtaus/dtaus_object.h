@@ -1,0 +1,137 @@
+// The DTAUS service: writes DTAUS payment files (A record, one C record per
+// payment, E record with count and check sums) and checks existing ones.
+// Registered as "VelDtausObject". doc/dtaus_format.md describes the file.
+//
+// Thread rules: an instance is used by one caller at a time (the package
+// manager's lock serialises the calls); the class object is immutable.
+// Nothing throws except when memory runs out; the proxy catches that.
+#ifndef VEL_OBJECTS_DTAUS_DTAUS_OBJECT_H_
+#define VEL_OBJECTS_DTAUS_DTAUS_OBJECT_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/package_object.h"
+#include "base/vel_base_object.h"
+#include "objects/dtaus/dtaus_date.h"
+#include "objects/dtaus/dtaus_messages.h"
+#include "objects/dtaus/dtaus_output_file.h"
+#include "objects/dtaus/dtaus_totals.h"
+
+namespace vel {
+
+class TContext;
+
+inline constexpr const char kDtausClassName[] = "VelDtausObject";
+// The account-check service that tests account numbers.
+inline constexpr const char kAccountCheckClassName[] = "VelCheckObject";
+
+// The class object: creates and thaws instances and answers GetErrorMessage.
+class TVelDtausObjectClass : public TVelBaseObjectClass {
+ public:
+  // `manager` yields the package manager in which the account-check class is
+  // looked up when an instance is made (it may yield null: then no account
+  // is tested). `today` yields the date of the A record.
+  explicit TVelDtausObjectClass(std::function<TVelPackageObject*()> manager,
+                                std::function<TDtausDate()> today = LocalToday);
+  ~TVelDtausObjectClass() override;
+
+  // Slot 0: an instance with no file open.
+  std::unique_ptr<TVelBaseObject> Create() const override;
+  // Slot 2: an instance restored from a frozen state; an open file is
+  // reopened at its end and written on.
+  std::unique_ptr<TVelBaseObject> Thaw(TStream& stream) const override;
+  // Slot 3: the fixed text of a result code (DtausErrorMessage).
+  std::string GetErrorMessage(Integer code) const override;
+
+  TVelPackageObject* Manager() const { return manager_ ? manager_() : nullptr; }
+  TDtausDate Today() const { return today_(); }
+
+ private:
+  std::function<TVelPackageObject*()> manager_;
+  std::function<TDtausDate()> today_;
+};
+
+// The class object that the data package registers: its manager is the one
+// that loaded the package.
+std::unique_ptr<TVelBaseObjectClass> MakeVelDtausObjectClass();
+
+class TVelDtausObject : public TVelBaseObject {
+ public:
+  // Looks up the account-check class and makes the account checker.
+  explicit TVelDtausObject(const TVelDtausObjectClass& velclass);
+  // An open file is finished first (CloseFile writes the E record).
+  ~TVelDtausObject() override;
+
+  // Slot 1: writes the state items and closes the file without finishing
+  // it, so that the thawed instance writes on. The instance is not used
+  // afterwards.
+  void Freeze(TStream& stream) override;
+  // Slot 4: the text of the last result ("Ok" after success).
+  std::string GetLastError() override;
+
+  // Slot 23: opens a new file and writes its A record. FileType 1 = credit
+  // transfers, 2 = direct debits; CheckAccounts non-zero tests every
+  // account; DaysAhead = days from today to the execution date.
+  // Results: 0, 401 to 407 (dtaus_messages.h).
+  Integer CreateFile(const std::string& file_name, const std::string& blz,
+                     const std::string& kto, const std::string& name,
+                     const std::string& reference, Integer file_type,
+                     Integer check_accounts, Integer days_ahead) override;
+  // Slot 24: writes one C record. Amount in Currency (value * 10000),
+  // written as whole cents (rounded half to even). Results: 0, 411 to 416.
+  Integer WriteFile(const std::string& blz, const std::string& kto,
+                    const std::string& name, const std::string& purpose,
+                    const std::string& customer_number, Integer text_key,
+                    Integer text_key_extension, Currency amount) override;
+  // Slot 25: writes the E record and closes the file (also when writing
+  // fails). Results: 0, 421, 422.
+  Integer CloseFile() override;
+  // Slot 26: checks a DTAUS file, or answers the queries "*A" (count), "*B"
+  // (amount sum), "*C" (account sum), "*D" (bank-code sum) in LastError.
+  // Result: the number of refused records, -3 (cannot open), -431 (unknown
+  // query) or -432 (incomplete or unreadable file).
+  Integer CheckFile(const std::string& file_name) override;
+
+  // Restores the frozen items; used by the class's Thaw.
+  void RestoreState(const TContext& context);
+
+ private:
+  bool FileIsOpen() const { return !file_name_.empty(); }
+  // Runs the account test; on refusal returns false with the refusal text.
+  bool AccountAccepted(const std::string& blz, const std::string& kto,
+                       std::string* refusal) const;
+  Integer AnswerQuery(char query);
+  // Closes the output file and forgets its name.
+  void DropFile();
+  // The currency mode of a reopened file, read from its A record.
+  Integer CurrencyModeOfOpenFile() const;
+
+  const TVelDtausObjectClass& velclass_;
+  // The account-check class and the instance this object owns; both null
+  // when "VelCheckObject" is not registered.
+  const TVelBaseObjectClass* account_check_class_ = nullptr;
+  std::unique_ptr<TVelBaseObject> account_checker_;
+  TDtausOutputFile stream_;
+  std::string file_name_;
+  std::string blz_ = std::string(8, '0');
+  std::string kto_ = std::string(10, '0');
+  std::string name_;
+  Integer type_ = 1;
+  bool check_flag_ = false;
+  std::string last_error_ = "Ok";
+  // Count and sums of the open file, for its E record.
+  TDtausTotals file_totals_;
+  // What the queries "*A" to "*D" report: the open file's totals while it
+  // is written, the last check's after a check.
+  TDtausTotals totals_;
+  Integer currency_mode_ = 0;
+};
+
+// Whole cents of a Currency amount, rounded half to even.
+int64_t CurrencyToCents(Currency amount);
+
+}  // namespace vel
+
+#endif  // VEL_OBJECTS_DTAUS_DTAUS_OBJECT_H_

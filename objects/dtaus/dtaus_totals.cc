@@ -1,0 +1,65 @@
+#include "objects/dtaus/dtaus_totals.h"
+
+#include <cassert>
+
+#include "objects/dtaus/dtaus_text.h"
+
+namespace vel {
+
+TString80 ZeroSum() { return TString80(kSumDigits, '0'); }
+
+void AddString(TString80& sum, const TString80& addend) {
+  assert(sum.size() == static_cast<size_t>(kSumDigits));
+  assert(addend.size() == static_cast<size_t>(kSumDigits));
+  int carry = 0;
+  for (int i = kSumDigits - 1; i >= 0; --i) {
+    const int column = (sum[i] - '0') + (addend[i] - '0') + carry;
+    sum[i] = static_cast<char>('0' + column % 10);
+    carry = column / 10;
+  }
+}
+
+std::string LastDigits(const TString80& sum, int digits) {
+  if (digits >= static_cast<int>(sum.size())) return sum;
+  return sum.substr(sum.size() - static_cast<size_t>(digits));
+}
+
+namespace {
+
+std::string StripLeadingZeros(const TString80& sum, size_t keep) {
+  size_t start = 0;
+  while (sum.size() - start > keep && sum[start] == '0') ++start;
+  return sum.substr(start);
+}
+
+}  // namespace
+
+std::string SumAsAmount(const TString80& sum) {
+  std::string digits = StripLeadingZeros(sum, 3);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  digits.insert(digits.size() - 2, 1, '.');
+  return digits;
+}
+
+std::string SumAsNumber(const TString80& sum) {
+  std::string digits = StripLeadingZeros(sum, 1);
+  if (digits.empty()) digits = "0";
+  return digits;
+}
+
+void TDtausTotals::ClearSummen() {
+  SummeBlz = ZeroSum();
+  SummeKto = ZeroSum();
+  SummeBetrag = ZeroSum();
+  Anzahl = 0;
+}
+
+void TDtausTotals::AddRecord(std::string_view blz, std::string_view kto,
+                             std::string_view cents) {
+  AddString(SummeBlz, NormalizeDigits(blz, kSumDigits));
+  AddString(SummeKto, NormalizeDigits(kto, kSumDigits));
+  AddString(SummeBetrag, NormalizeDigits(cents, kSumDigits));
+  ++Anzahl;
+}
+
+}  // namespace vel
