@@ -406,7 +406,10 @@ std::string Rule48(RuleContext& c) {
 
 std::string Rule49(RuleContext& c) {
   MapAccount(kRule49Accounts, c.account);
-  if (DigitAt(c.account, 5) == '9') {
+  // Only a 10-character account is rotated: a longer one would lose its
+  // last digits and yield the IBAN of another account. The standard step
+  // reports it instead.
+  if (c.account.size() == 10 && DigitAt(c.account, 5) == '9') {
     c.account = std::string(DigitsFromTo(c.account, 5, 10)) +
                 std::string(DigitsFromTo(c.account, 1, 4));
     return StandardWithoutTest(c);
