@@ -1,0 +1,258 @@
+// Lookups over small hand-made blocks: the search against an exact search,
+// the text conversion, the PAN list, and damaged blocks.
+#include "objects/check/bank_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vel {
+namespace {
+
+struct Bank {
+  uint32_t blz;
+  uint32_t pan;
+};
+
+// A block of records with the given codes and PANs, in the given order.
+std::string MakeBlock(const std::vector<Bank>& banks) {
+  std::string block(banks.size() * kBankRecordSize, '\0');
+  for (size_t i = 0; i < banks.size(); ++i) {
+    TBankRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.Blz = banks[i].blz;
+    r.Pan = banks[i].pan;
+    SetBankText(r.Name58, "Bank " + std::to_string(banks[i].blz));
+    r.ChangeMark = 'U';
+    EncodeBankRecord(r, reinterpret_cast<uint8_t*>(&block[i * kBankRecordSize]));
+  }
+  return block;
+}
+
+std::string MakeCodeBlock(const std::vector<uint32_t>& codes) {
+  std::vector<Bank> banks;
+  for (uint32_t code : codes) banks.push_back({code, 0});
+  return MakeBlock(banks);
+}
+
+BankDirectoryView ViewOf(const std::string& block) {
+  return BankDirectoryView(reinterpret_cast<const uint8_t*>(block.data()),
+                           block.size());
+}
+
+bool IsAllZero(const TBankRecord& r) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+  return std::all_of(bytes, bytes + sizeof r, [](uint8_t b) { return b == 0; });
+}
+
+// The index an exact search over the sorted codes finds, or -1.
+Integer ExactIndex(const std::vector<uint32_t>& codes, uint32_t blz) {
+  const auto it = std::lower_bound(codes.begin(), codes.end(), blz);
+  if (it == codes.end() || *it != blz) return -1;
+  return static_cast<Integer>(it - codes.begin()) + 1;
+}
+
+TEST(BankDirectoryViewTest, SearchAgreesWithExactSearchForEverySize) {
+  for (size_t count = 0; count <= 70; ++count) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < count; ++i) {
+      codes.push_back(static_cast<uint32_t>(10000000 + 1000 * i + i * i));
+    }
+    // Tables that reach the limits of the code range.
+    if (count >= 2) {
+      codes.front() = kLowestBlz;
+      if (count % 2 == 0) codes.back() = kHighestBlz;
+    }
+    const std::string block = MakeCodeBlock(codes);
+    const BankDirectoryView view = ViewOf(block);
+    ASSERT_EQ(view.Count(), static_cast<Integer>(count));
+
+    std::vector<uint32_t> probes = {0u,        1u,        9999999u,
+                                    kLowestBlz, kHighestBlz, 90000000u,
+                                    99999999u, 100000000u, UINT32_MAX};
+    for (uint32_t code : codes) {
+      probes.push_back(code - 1);
+      probes.push_back(code);
+      probes.push_back(code + 1);
+    }
+    for (uint32_t probe : probes) {
+      EXPECT_EQ(view.IndexOf(probe), ExactIndex(codes, probe))
+          << "count " << count << ", code " << probe;
+    }
+  }
+}
+
+TEST(BankDirectoryViewTest, RecordsOutsideTheTableAreAllZero) {
+  const std::string block = MakeCodeBlock({10000000, 20000000, 30000000});
+  const BankDirectoryView view = ViewOf(block);
+  for (Integer index : {INT_MIN, -1, 0, 4, 5, INT_MAX}) {
+    EXPECT_TRUE(IsAllZero(view.RecordAt(index))) << index;
+    EXPECT_EQ(view.BlzAt(index), 0u) << index;
+  }
+  EXPECT_EQ(view.RecordAt(1).Blz, 10000000u);
+  EXPECT_EQ(view.RecordAt(3).Blz, 30000000u);
+  EXPECT_EQ(BankText(view.RecordAt(2).Name58), "Bank 20000000");
+  const TBankRecord zero = view.RecordAt(0);
+  EXPECT_EQ(BankText(zero.Name58), "");
+  EXPECT_EQ(zero.Rule, 0);
+  EXPECT_EQ(zero.ChangeMark, '\0');
+}
+
+TEST(BankDirectoryViewTest, EmptyAndPartialBlocks) {
+  const BankDirectoryView empty;
+  EXPECT_EQ(empty.Count(), 0);
+  EXPECT_EQ(empty.IndexOf(10000000), -1);
+  EXPECT_EQ(empty.IndexOf(0), -1);
+  EXPECT_EQ(empty.IndexOfText("10000000"), -1);
+  EXPECT_EQ(empty.BlzListByPan("0"), "");
+  EXPECT_TRUE(IsAllZero(empty.RecordAt(1)));
+
+  // A trailing partial record is not part of the directory.
+  std::string block = MakeCodeBlock({10000000, 20000000});
+  block.append(100, '\x7f');
+  const BankDirectoryView view = ViewOf(block);
+  EXPECT_EQ(view.Count(), 2);
+  EXPECT_EQ(view.IndexOf(20000000), 2);
+  EXPECT_TRUE(IsAllZero(view.RecordAt(3)));
+  EXPECT_EQ(BankDirectoryView(nullptr, 1000).Count(), 0);
+}
+
+TEST(BankDirectoryViewTest, TextConversion) {
+  const std::string block = MakeCodeBlock({10000000, 50000000, 89999999});
+  const BankDirectoryView view = ViewOf(block);
+  const struct {
+    const char* text;
+    Integer index;
+  } cases[] = {
+      {"10000000", 1},
+      {"50000000", 2},
+      {"89999999", 3},
+      {" 10000000", 1},     // leading blanks are skipped
+      {"    50000000", 2},
+      {"+50000000", 2},     // a sign is accepted
+      {"010000000", 1},     // leading zero: still the number 10000000
+      {"10000000 ", -1},    // nothing may follow the number
+      {"10000000+", -1},
+      {"\t10000000", -1},   // only blanks are skipped
+      {"-50000000", -1},
+      {"9999999", -1},      // seven digits
+      {"100000000", -1},    // nine digits
+      {"90000000", -1},     // above the range
+      {"09999999", -1},     // below the range
+      {"50000001", -1},     // absent, between two entries
+      {"", -1},
+      {" ", -1},
+      {"+", -1},
+      {"+-50000000", -1},
+      {"5000000A", -1},
+      {"A0000000", -1},
+      {"5000 0000", -1},
+      {"0x2FAF080", -1},
+      {"99999999999", -1},  // does not fit an integer
+      {"-2147483648", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(view.IndexOfText(c.text), c.index) << "'" << c.text << "'";
+  }
+  // A NUL byte inside the text counts as a character.
+  EXPECT_EQ(view.IndexOfText(std::string_view("10000000\0", 9)), -1);
+}
+
+TEST(BankDirectoryViewTest, BankCodesByPan) {
+  const std::string block = MakeBlock({{10000000, 100},
+                                       {20000000, 0},
+                                       {60000000, 100},
+                                       {70000000, 99999},
+                                       {89999999, 0}});
+  const BankDirectoryView view = ViewOf(block);
+  const struct {
+    const char* text;
+    const char* codes;
+  } cases[] = {
+      {"100", "10000000+60000000"},
+      {"00100", "10000000+60000000"},
+      {" 100", "10000000+60000000"},
+      {"+100", "10000000+60000000"},
+      {"0", "20000000+89999999"},
+      {"00000", "20000000+89999999"},
+      {"99999", "70000000"},
+      {"7", ""},
+      {"999999", ""},
+      {"", ""},      // not a number: no bank
+      {"abc", ""},
+      {"100x", ""},
+      {"100 ", ""},
+      {"-100", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(view.BlzListByPan(c.text), c.codes) << "'" << c.text << "'";
+  }
+}
+
+TEST(BankDirectoryViewTest, CodesAreWrittenWithEightDigits) {
+  // Only the writer of this test can put a short code into a block; the
+  // list still shows eight digits.
+  const std::string block = MakeBlock({{1234, 5}, {10000000, 5}});
+  EXPECT_EQ(ViewOf(block).BlzListByPan("5"), "00001234+10000000");
+}
+
+TEST(BankDirectoryViewTest, OverlongTextLengthIsCutToTheField) {
+  std::string block = MakeCodeBlock({10000000});
+  TBankRecord r = DecodeBankRecord(reinterpret_cast<const uint8_t*>(block.data()));
+  std::memset(r.Name20, 'x', sizeof r.Name20);
+  r.Name20[0] = 255;
+  std::memset(r.Bic, 'B', sizeof r.Bic);
+  r.Bic[0] = 12;
+  EncodeBankRecord(r, reinterpret_cast<uint8_t*>(block.data()));
+  const TBankRecord back = ViewOf(block).RecordAt(1);
+  EXPECT_EQ(BankText(back.Name20), std::string(20, 'x'));
+  EXPECT_EQ(BankText(back.Bic), std::string(11, 'B'));
+}
+
+TEST(BankDirectoryViewTest, CheckFindsDamagedBlocks) {
+  const std::string good = MakeCodeBlock({10000000, 20000000, 89999999});
+  std::string error;
+  EXPECT_TRUE(CheckBankBlock(reinterpret_cast<const uint8_t*>(good.data()),
+                             good.size(), &error))
+      << error;
+
+  std::string long_text = good;
+  long_text[kBankRecordSize + offsetof(TBankRecord, Ort)] = 36;
+  std::string long_bic = good;
+  long_bic[2 * kBankRecordSize + offsetof(TBankRecord, Bic)] = 12;
+
+  const struct {
+    std::string block;
+    const char* message;
+  } cases[] = {
+      {"", "bank data block is empty"},
+      {good.substr(0, 2 * kBankRecordSize + 1),
+       "bank data block of 365 bytes is not a whole number of 182-byte "
+       "records"},
+      {MakeCodeBlock({10000000, 30000000, 20000000}),
+       "bank record 3: bank code 20000000 not above its predecessor 30000000"},
+      {MakeCodeBlock({10000000, 20000000, 20000000}),
+       "bank record 3: bank code 20000000 not above its predecessor 20000000"},
+      {MakeCodeBlock({9999999, 20000000}),
+       "bank record 1: bank code 9999999 out of range"},
+      {MakeCodeBlock({10000000, 90000000}),
+       "bank record 2: bank code 90000000 out of range"},
+      {long_text, "bank record 2: text length beyond its field"},
+      {long_bic, "bank record 3: text length beyond its field"},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(CheckBankBlock(reinterpret_cast<const uint8_t*>(c.block.data()),
+                                c.block.size(), &reason))
+        << c.message;
+    EXPECT_EQ(reason, c.message);
+  }
+  EXPECT_FALSE(CheckBankBlock(nullptr, 182, nullptr));
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,32 @@
+// The two outputs of a release build: the "BANKDATA" block (the bank
+// records one after the other) and a small C++ source that embeds that
+// block with the assembler and defines the accessors of
+// objects/data/release_data.h for one release.
+#ifndef VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_
+#define VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/check/bank_record.h"
+#include "tools/build_bankdata/release_description.h"
+
+namespace vel {
+
+// The block: every record in the given order, kBankRecordSize bytes each.
+std::string EncodeBankBlock(const std::vector<TBankRecord>& records);
+
+// The source of one release library. `id` is the release id (letters and
+// digits); `block_path` the absolute path of the block file, which the
+// assembler includes; `block_size` its size in bytes, which the assembler
+// checks. Returns false with a reason in `error` when the id or the path
+// cannot be written into the source.
+bool GenerateReleaseSource(std::string_view id,
+                           const ReleaseDescription& description,
+                           std::string_view block_path, size_t block_size,
+                           std::string* source, std::string* error);
+
+}  // namespace vel
+
+#endif  // VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_
