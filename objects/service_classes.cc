@@ -1,6 +1,11 @@
 #include "objects/service_classes.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "objects/arbeit/arbeit_object.h"
+#include "objects/check/bank_directory.h"
+#include "objects/check/vel_check_object.h"
 #include "objects/read/read_object.h"
 
 namespace vel {
@@ -9,22 +14,24 @@ namespace {
 
 // One line per service class.
 const ServiceClassEntry kServiceClasses[] = {
+    {"VelCheckObject", &NewVelCheckObjectClass},
     {kReadObjectName, &MakeReadObjectClass},
     {kArbeitObjectName, &MakeArbeitObjectClass},
-    {nullptr, nullptr},  // placeholder until the first service class lands
 };
 
 }  // namespace
 
 std::span<const ServiceClassEntry> ServiceClasses() {
-  std::span<const ServiceClassEntry> all(kServiceClasses);
-  // Drop the placeholder row.
-  if (!all.empty() && all.back().name == nullptr) all = all.first(all.size() - 1);
-  return all;
+  return std::span<const ServiceClassEntry>(kServiceClasses);
 }
 
-void OpenPackageData() {}
+void OpenPackageData() {
+  std::string error;
+  if (!OpenBankDirectory(&error)) {
+    throw std::runtime_error("BANKDATA: " + error);
+  }
+}
 
-void ClosePackageData() {}
+void ClosePackageData() { CloseBankDirectory(); }
 
 }  // namespace vel
