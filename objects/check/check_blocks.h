@@ -52,6 +52,8 @@ constexpr int WeightedSum(const AccountDigits& d, const int (&w)[N]) {
                 "one weight per position");
   int sum = 0;
   int position = kFrom;
+  // Unrolled so that the weights become constants of the instructions.
+#pragma GCC unroll 10
   for (std::size_t i = 0; i < N; ++i, position += kStep) {
     sum += SumTerm(kKind, d[position] * w[i]);
   }
@@ -78,6 +80,7 @@ template <SumKind kKind, std::size_t N>
 constexpr int WeightedSumAt(const AccountDigits& d, const int (&positions)[N],
                             const int (&w)[N]) {
   int sum = 0;
+#pragma GCC unroll 10
   for (std::size_t i = 0; i < N; ++i) {
     sum += SumTerm(kKind, d[positions[i]] * w[i]);
   }

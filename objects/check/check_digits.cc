@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "objects/check/check_methods.h"
 
@@ -124,33 +125,80 @@ static_assert(Number("E0") == kMethodCount - 1, "E0 is the last method");
 
 }  // namespace
 
+namespace {
+
+// The body of PrepareDigits, inlined into TestByRule.
+inline int Prepare(std::string_view blz, std::string_view kto, BankDigits& b,
+                   AccountDigits& d) {
+  if (blz.size() >= 8) {
+    for (int i = 0; i < 8; ++i) {
+      b.digit[i] = static_cast<std::uint8_t>(
+          static_cast<unsigned char>(blz[static_cast<std::size_t>(i)]) & 0x0F);
+    }
+  } else {
+    // A short text: the missing characters count as 0.
+    b = BankDigits{};
+    for (std::size_t i = 0; i < blz.size(); ++i) {
+      b.digit[i] =
+          static_cast<std::uint8_t>(static_cast<unsigned char>(blz[i]) & 0x0F);
+    }
+  }
+  if (kto.size() > 10) {
+    d = AccountDigits{};
+    return kCheckTooLong;
+  }
+
+  // Right-align the text in ten characters padded with "0": the last
+  // eight characters in one word, the first two in a second one.
+  const std::size_t n = kto.size();
+  std::uint64_t low = 0x3030303030303030ULL;  // characters 3..10
+  std::uint16_t high = 0x3030;                 // characters 1 and 2
+  if (n >= 8) {
+    std::memcpy(&low, kto.data() + (n - 8), 8);
+    if (n == 10) {
+      std::memcpy(&high, kto.data(), 2);
+    } else if (n == 9) {
+      const char first_two[2] = {'0', kto[0]};
+      std::memcpy(&high, first_two, 2);
+    }
+  } else if (n > 0) {
+    unsigned char text[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+    for (std::size_t i = 0; i < n; ++i) {
+      text[8 - n + i] = static_cast<unsigned char>(kto[i]);
+    }
+    std::memcpy(&low, text, 8);
+  }
+  // Every byte must lie in "0".."9": its high nibble is 3, and adding 6
+  // keeps it there.
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+  constexpr std::uint64_t kThrees = 0x3333333333333333ULL;
+  constexpr std::uint64_t kSixes = 0x0606060606060606ULL;
+  const std::uint64_t low_check =
+      (low & kHighNibbles) | (((low + kSixes) & kHighNibbles) >> 4);
+  const std::uint32_t high_check =
+      (high & 0xF0F0u) | (((high + 0x0606u) & 0xF0F0u) >> 4);
+  if (low_check != kThrees || high_check != 0x3333u) {
+    d = AccountDigits{};
+    return kCheckNotDigit;
+  }
+  const std::uint64_t low_digits = low - 0x3030303030303030ULL;
+  const std::uint16_t high_digits = static_cast<std::uint16_t>(high - 0x3030);
+  std::memcpy(d.digit, &high_digits, 2);
+  std::memcpy(d.digit + 2, &low_digits, 8);
+  return (low_digits | high_digits) == 0 ? kCheckZeroAccount : kCheckValid;
+}
+
+}  // namespace
+
 int PrepareDigits(std::string_view blz, std::string_view kto, BankDigits& b,
                   AccountDigits& d) {
-  for (int i = 0; i < 8; ++i) {
-    const std::size_t index = static_cast<std::size_t>(i);
-    b.digit[i] = index < blz.size()
-                     ? static_cast<std::uint8_t>(
-                           static_cast<unsigned char>(blz[index]) & 0x0F)
-                     : 0;
-  }
-  if (kto.size() > 10) return kCheckTooLong;
-
-  d = AccountDigits{};
-  const std::size_t offset = 10 - kto.size();
-  bool all_zero = true;
-  for (std::size_t i = 0; i < kto.size(); ++i) {
-    const char c = kto[i];
-    if (c < '0' || c > '9') return kCheckNotDigit;
-    d.digit[offset + i] = static_cast<std::uint8_t>(c - '0');
-    if (c != '0') all_zero = false;
-  }
-  return all_zero ? kCheckZeroAccount : kCheckValid;
+  return Prepare(blz, kto, b, d);
 }
 
 int TestByRule(std::string_view blz, std::string_view kto, int method) {
   BankDigits b;
   AccountDigits d;
-  const int prepared = PrepareDigits(blz, kto, b, d);
+  const int prepared = Prepare(blz, kto, b, d);
   if (prepared != kCheckValid) return prepared;
   if (method < 0 || method >= kMethodCount) return kCheckUnknownMethod;
   return kMethodTable[static_cast<std::size_t>(method)](b, d);

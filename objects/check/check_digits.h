@@ -72,8 +72,9 @@ static_assert(sizeof(AccountDigits) == 10,
 // d receives the account digits right-aligned.
 // Returns kCheckTooLong (kto longer than ten characters), kCheckNotDigit
 // (first character outside "0".."9"), kCheckZeroAccount (empty or all
-// zeros) or kCheckValid, checked in this order. b is always filled; d is
-// complete only when the result is kCheckValid or kCheckZeroAccount.
+// zeros) or kCheckValid, checked in this order. b is always filled; d
+// holds the account digits for kCheckValid and kCheckZeroAccount and is all
+// zeros for kCheckTooLong and kCheckNotDigit.
 int PrepareDigits(std::string_view blz, std::string_view kto, BankDigits& b,
                   AccountDigits& d);
 

@@ -68,6 +68,17 @@ TEST(PrepareDigitsTest, AccountIsRightAlignedAndZeroPadded) {
   EXPECT_EQ(DigitsText(d), "9876543210");
 }
 
+TEST(PrepareDigitsTest, RefusedAccountLeavesNoDigits) {
+  BankDigits b;
+  AccountDigits d;
+  std::memset(d.digit, 7, sizeof d.digit);
+  ASSERT_EQ(PrepareDigits("12345678", "98765x4321", b, d), kCheckNotDigit);
+  EXPECT_EQ(DigitsText(d), "0000000000");
+  std::memset(d.digit, 7, sizeof d.digit);
+  ASSERT_EQ(PrepareDigits("12345678", "98765432101", b, d), kCheckTooLong);
+  EXPECT_EQ(DigitsText(d), "0000000000");
+}
+
 TEST(PrepareDigitsTest, BankDigitsAreLowFourBitsOfFirstEightCharacters) {
   BankDigits b;
   AccountDigits d;

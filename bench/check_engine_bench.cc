@@ -1,0 +1,86 @@
+// Speed of one account check: TestByRule over a fixed mix of every method
+// number (0..140) and random account numbers of realistic lengths. The
+// target is a median of at most 15 ns per check.
+//
+// Run: check_engine_bench --benchmark_repetitions=9
+//      --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "objects/check/check_digits.h"
+
+namespace {
+
+// One query, stored compactly so that the mix stays in the cache the way a
+// caller's own strings would.
+struct Query {
+  char blz[8];
+  char account[10];
+  std::uint8_t account_length;
+  std::uint8_t method;
+
+  std::string_view Blz() const { return {blz, sizeof blz}; }
+  std::string_view Account() const { return {account, account_length}; }
+};
+
+constexpr std::size_t kMixSize = 4096;  // a power of two
+
+// Each method number equally often, in random order; accounts of 10 digits
+// (60 %) or 6 to 9 digits; random eight-digit bank codes.
+std::vector<Query> MakeMix() {
+  std::mt19937 random(20130909);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length_pick(0, 9);
+  std::vector<Query> mix(kMixSize);
+  for (std::size_t i = 0; i < kMixSize; ++i) {
+    Query& q = mix[i];
+    q.method = static_cast<std::uint8_t>(i % vel::kMethodCount);
+    for (char& c : q.blz) c = static_cast<char>('0' + digit(random));
+    q.blz[0] = static_cast<char>('1' + digit(random) % 8);
+    const int pick = length_pick(random);
+    q.account_length = static_cast<std::uint8_t>(pick < 6 ? 10 : pick);
+    for (char& c : q.account) c = static_cast<char>('0' + digit(random));
+    q.account[0] = static_cast<char>('1' + digit(random) % 9);
+  }
+  std::shuffle(mix.begin(), mix.end(), random);
+  return mix;
+}
+
+void BM_TestByRuleMix(benchmark::State& state) {
+  const std::vector<Query> mix = MakeMix();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Query& q = mix[i];
+    benchmark::DoNotOptimize(vel::TestByRule(q.Blz(), q.Account(), q.method));
+    i = (i + 1) & (kMixSize - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TestByRuleMix);
+
+// The digit preparation alone, for comparison.
+void BM_PrepareDigits(benchmark::State& state) {
+  const std::vector<Query> mix = MakeMix();
+  std::size_t i = 0;
+  vel::BankDigits b;
+  vel::AccountDigits d;
+  for (auto _ : state) {
+    const Query& q = mix[i];
+    benchmark::DoNotOptimize(vel::PrepareDigits(q.Blz(), q.Account(), b, d));
+    benchmark::DoNotOptimize(d);
+    i = (i + 1) & (kMixSize - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrepareDigits);
+
+}  // namespace
+
+BENCHMARK_MAIN();
