@@ -113,9 +113,11 @@ TEST_F(ProxyVelArbeitObjectTest, ConcurrentCallsAgreeWithOneThread) {
     threads[t] = std::thread([&, t] {
       for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < kYears; ++i) {
-          mismatches[t] += proxy.Arbeitstage(2000 + i, 0, 0, 2047) != expected[i][0];
-          mismatches[t] += proxy.Arbeitstage(2000 + i, 44, 1, 0) != expected[i][1];
-          mismatches[t] += proxy.Arbeitstage(2000 + i, 2, 0, 4) != expected[i][2];
+          const int year = 2000 + i;
+          const Integer got[3] = {proxy.Arbeitstage(year, 0, 0, 2047),
+                                  proxy.Arbeitstage(year, 44, 1, 0),
+                                  proxy.Arbeitstage(year, 2, 0, 4)};
+          for (int k = 0; k < 3; ++k) mismatches[t] += got[k] != expected[i][k];
         }
       }
     });

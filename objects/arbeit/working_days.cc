@@ -23,7 +23,8 @@ bool MonthsOfPeriod(Integer period, TMonthRange* range) {
   } else if (period >= kPeriodFirstMonth && period < kPeriodFirstMonth + 12) {
     const int month = period - kPeriodFirstMonth + 1;
     *range = {month, month, false};
-  } else if (period >= kPeriodFirstQuarter && period < kPeriodFirstQuarter + 4) {
+  } else if (period >= kPeriodFirstQuarter &&
+             period < kPeriodFirstQuarter + 4) {
     const int first = (period - kPeriodFirstQuarter) * 3 + 1;
     *range = {first, first + 2, false};
   } else if (period >= kPeriodFirstFromToday &&

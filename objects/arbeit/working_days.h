@@ -10,12 +10,13 @@
 
 namespace vel {
 
-// Period numbers of Arbeitstage.
+// Period numbers of Arbeitstage: the whole year; the first of the months
+// 1..12; the first of the quarters 41..44; the first of the months counted
+// from today, 101..112.
 inline constexpr Integer kPeriodYear = 0;
-inline constexpr Integer kPeriodFirstMonth = 1;         // 1..12: a month
-inline constexpr Integer kPeriodFirstQuarter = 41;      // 41..44: a quarter
-inline constexpr Integer kPeriodFirstFromToday = 101;   // 101..112: a month,
-                                                        // from today on
+inline constexpr Integer kPeriodFirstMonth = 1;
+inline constexpr Integer kPeriodFirstQuarter = 41;
+inline constexpr Integer kPeriodFirstFromToday = 101;
 // Result for parameters that name no period or an unusable year.
 inline constexpr Integer kArbeitInvalidParameters = -1;
 

@@ -45,8 +45,8 @@ constexpr const char kUsage[] =
 std::string Normalise(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
-    c = c == '_' ? '-'
-                 : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const unsigned char byte = static_cast<unsigned char>(c);
+    c = c == '_' ? '-' : static_cast<char>(std::tolower(byte));
   }
   return result;
 }
