@@ -68,15 +68,16 @@ std::string GetIban(const TVelBaseObjectClass& check_class,
     if (!bic.empty() && bic.front() == '*') {
       error = std::move(bic);
     } else {
-      suffix = "~" + bic;
+      suffix.reserve(1 + bic.size());
+      suffix.push_back('~');
+      suffix.append(bic);
     }
   } else if (treatment == '+') {
     bank_code.resize(8);
     TestAndChooseReading(check_class, bank_code, account, error);
   }
   if (!error.empty()) return error;
-  std::string iban = BuildGermanIban(bank_code, account);
-  iban.append(suffix);
+  std::string iban = BuildGermanIban(bank_code, account, suffix);
   if (formatted) FormatInGroups(iban);
   return iban;
 }

@@ -1,5 +1,6 @@
 #include "objects/iban/iban_check.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "objects/check/check_digits.h"
@@ -48,25 +49,36 @@ Integer TestIban(std::string_view iban) {
 std::string GermanIbanCheckDigits(std::string_view bank_code,
                                   std::string_view account) {
   // Bank code, account number, "DE" as 13 14, and "00" in place of the
-  // check digits.
-  std::string digits;
-  digits.reserve(bank_code.size() + account.size() + 6);
-  digits.append(bank_code);
-  digits.append(account);
-  digits.append("131400");
-  const int64_t check = 98 - DigitStringMod(digits, 97);
+  // check digits. Usual lengths fit the buffer on the stack.
+  constexpr std::string_view kCountryAndZeros = "131400";
+  const size_t length =
+      bank_code.size() + account.size() + kCountryAndZeros.size();
+  char buffer[64];
+  std::string long_text;
+  char* digits = buffer;
+  if (length > sizeof(buffer)) {
+    long_text.resize(length);
+    digits = long_text.data();
+  }
+  char* out = std::copy(bank_code.begin(), bank_code.end(), digits);
+  out = std::copy(account.begin(), account.end(), out);
+  std::copy(kCountryAndZeros.begin(), kCountryAndZeros.end(), out);
+  const int64_t check =
+      98 - DigitStringMod(std::string_view(digits, length), 97);
   return std::string{static_cast<char>('0' + check / 10),
                      static_cast<char>('0' + check % 10)};
 }
 
 std::string BuildGermanIban(std::string_view bank_code,
-                            std::string_view account) {
+                            std::string_view account,
+                            std::string_view suffix) {
   std::string iban;
-  iban.reserve(4 + bank_code.size() + account.size());
+  iban.reserve(4 + bank_code.size() + account.size() + suffix.size());
   iban.append("DE");
   iban.append(GermanIbanCheckDigits(bank_code, account));
   iban.append(bank_code);
   iban.append(account);
+  iban.append(suffix);
   return iban;
 }
 

@@ -28,9 +28,11 @@ std::string GermanIbanCheckDigits(std::string_view bank_code,
                                   std::string_view account);
 
 // "DE", the check digits, `bank_code` and `account`, written together
-// (22 characters for an 8-digit bank code and a 10-digit account number).
+// (22 characters for an 8-digit bank code and a 10-digit account number),
+// followed by `suffix`, which does not enter the check digits.
 std::string BuildGermanIban(std::string_view bank_code,
-                            std::string_view account);
+                            std::string_view account,
+                            std::string_view suffix = {});
 
 }  // namespace vel
 
