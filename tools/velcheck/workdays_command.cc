@@ -187,11 +187,11 @@ bool ParseWorkdaysArguments(int argc, char** argv, WorkdaysArguments* args,
 }
 
 int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err) {
-  return RunWorkdaysCommand(argc, argv, out, err, &VelArbeitArbeitstage);
+  return RunWorkdaysCommandWith(argc, argv, out, err, &VelArbeitArbeitstage);
 }
 
-int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err,
-                       ArbeitstageFunction count) {
+int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
+                           ArbeitstageFunction count) {
   WorkdaysArguments args;
   std::string error;
   if (!ParseWorkdaysArguments(argc, argv, &args, &error)) {

@@ -62,8 +62,9 @@ using ArbeitstageFunction = int (*)(int year, int period, int saturdays,
 // outside 1..9999, or no working-days service loaded) prints a message to
 // `err` and returns 1. --help prints the usage to `out` and returns 0.
 int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err);
-int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err,
-                       ArbeitstageFunction count);
+// The same with another count function (tests).
+int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
+                           ArbeitstageFunction count);
 
 }  // namespace vel
 

@@ -207,7 +207,7 @@ class RunWorkdaysTest : public ::testing::Test {
   }
 
   int Run(Argv argv, ArbeitstageFunction count = &RecordingCount) {
-    return RunWorkdaysCommand(argv.argc(), argv.argv(), out_, err_, count);
+    return RunWorkdaysCommandWith(argv.argc(), argv.argv(), out_, err_, count);
   }
   static std::string Read(FILE* file) {
     std::fflush(file);
