@@ -87,6 +87,19 @@ class VEL_BASE_API TVelPackageObject {
   TVersionRecord GetTrailer() const;
   void SetTrailer(const TVersionRecord& trailer);
 
+  // Data update (base/update/package_update_members.cc). No lock is taken;
+  // they never touch the loaded package. The proxy (used when the host is
+  // not empty and the port not 0) and the read timeout apply to every later
+  // request. Check and download answer "+" and the file name, or "-" and a
+  // reason; Unpack returns 0, 3, 5 or 13. See doc/package_trailer.md.
+  void UpdateSetProxy(const std::string& host, Integer port);
+  void UpdateSetTimeout(Integer seconds);
+  std::string UpdateServerCheck(const std::string& user,
+                                const std::string& password);
+  std::string UpdateServerDownload(const std::string& user,
+                                   const std::string& password);
+  Integer Unpack(const std::string& file_name);
+
  private:
   // Loads the package file `path`; on failure returns false with a text in
   // `error`.
@@ -101,6 +114,9 @@ class VEL_BASE_API TVelPackageObject {
   std::recursive_mutex lock_;
   std::vector<TProxyBaseObject*> proxies_;
   std::string last_error_;
+  std::string update_proxy_host_;
+  Integer update_proxy_port_ = 0;
+  Integer update_timeout_ms_ = 0;
   // Guards the text fields above that are read without the service lock
   // (last error, file names, data directory, trailer).
   mutable std::mutex fields_mutex_;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "base/update/built_in_key.h"  // generated at build time
+#include "base/update/update_build_settings.h"  // generated at build time
 
 namespace vel {
 

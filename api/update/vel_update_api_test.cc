@@ -1,0 +1,179 @@
+// libVelUpdate through its C interface: one process, one package manager,
+// two releases (the fixture packages v1 and v2), a loopback update server.
+// The tests run in the order written and build on each other, like a
+// program that updates itself.
+#include "VelUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/package_object.h"
+#include "base/short_string.h"
+#include "base/update/test_server_process.h"
+#include "base/update/update_test_util.h"
+
+namespace vel {
+namespace {
+
+using test::ReadFileOrEmpty;
+using test::TempDir;
+using test::TestServerProcess;
+
+constexpr const char kSignatureText[] =
+    "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
+
+class VelUpdateApiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    data_ = new TempDir();
+    served_ = new TempDir();
+    test::WriteFileOrDie(data_->path() + "VelCheck.conf",
+                         "[Directories]\ndata=" + data_->path() + "\n");
+    std::filesystem::copy_file(FIXTURE_V1, data_->path() + "SERV0001.lbd");
+    test::WriteFileOrDie(
+        served_->path() + "SERV0002.lbz",
+        test::SignedPackage(ReadFileOrEmpty(FIXTURE_V2), "Fixture 2"));
+    server_ = new TestServerProcess(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
+                                    served_->path());
+    ::setenv("VELCHECK_CONF", (data_->path() + "VelCheck.conf").c_str(), 1);
+    ::setenv("VELCHECK_UPDATE_URL", server_->url().c_str(), 1);
+  }
+
+  static void TearDownTestSuite() {
+    delete server_;
+    delete served_;
+    // The data directory stays until process end: the manager keeps a
+    // package of it loaded.
+  }
+
+  static std::string Control(const std::string& query) {
+    return server_->Get("/_control?" + query);
+  }
+
+  static TempDir* data_;
+  static TempDir* served_;
+  static TestServerProcess* server_;
+};
+
+TempDir* VelUpdateApiTest::data_ = nullptr;
+TempDir* VelUpdateApiTest::served_ = nullptr;
+TestServerProcess* VelUpdateApiTest::server_ = nullptr;
+
+TEST_F(VelUpdateApiTest, FirstCallCreatesTheManagerAndLoadsTheNewestPackage) {
+  EXPECT_STREQ(VelUpdateGetCurrentFileName(), "SERV0001.lbd");
+  EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0001.lbd");
+  EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
+}
+
+TEST_F(VelUpdateApiTest, ErrorMessagesComeFromTheManager) {
+  EXPECT_STREQ(VelUpdateGetErrorMessage(0), "Ok");
+  EXPECT_STREQ(VelUpdateGetErrorMessage(13), "Datei ist fehlerhaft");
+  EXPECT_STREQ(VelUpdateGetErrorMessage(42), "Unbekannter Fehlercode Nr. 42");
+}
+
+TEST_F(VelUpdateApiTest, CheckLeavesTheLastErrorAlone) {
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0002.lbz");
+  EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
+  // A NULL user and password count as empty.
+  EXPECT_STREQ(VelUpdateServerCheck(nullptr, nullptr), "+SERV0002.lbz");
+  EXPECT_NE(server_->Get("/_log").find("/download?un=&pw=&os=linux"),
+            std::string::npos);
+}
+
+TEST_F(VelUpdateApiTest, LongResultsAreCutTo254Characters) {
+  const std::string name(300, 'x');
+  Control("mode=custom&status=200&type=application%2Foctet-stream"
+          "&disposition=attachment%3B%20filename%3D%22" + name + "%22");
+  const std::string result = VelUpdateServerCheck("kunde", "geheim");
+  EXPECT_EQ(result, ("+" + name).substr(0, 254));
+  Control("mode=package");
+}
+
+TEST_F(VelUpdateApiTest, TimeoutAndProxySettingsApplyToLaterRequests) {
+  Control("mode=stall&delay=4");
+  VelUpdateSetTimeout(1);
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"),
+               "-Zeit\xFC" "berschreitung");
+  VelUpdateSetTimeout(0);
+  Control("mode=package");
+
+  TestServerProcess proxy(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
+                          served_->path(), {"--proxy"});
+  VelUpdateSetProxy("127.0.0.1", proxy.port());
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0002.lbz");
+  EXPECT_NE(proxy.Get("/_log").find("HEAD"), std::string::npos);
+  VelUpdateSetProxy("127.0.0.1", 0);  // port 0: direct again
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0002.lbz");
+  EXPECT_EQ(proxy.Get("/_log").find("GET"), std::string::npos);
+  VelUpdateSetProxy(nullptr, 0);
+}
+
+TEST_F(VelUpdateApiTest, DownloadStoresThePackageWithoutMakingItNewest) {
+  EXPECT_STREQ(VelUpdateServerDownload("kunde", "geheim"), "+SERV0002.lbz");
+  EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
+  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbz"),
+            ReadFileOrEmpty(served_->path() + "SERV0002.lbz"));
+  EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0001.lbd");
+}
+
+TEST_F(VelUpdateApiTest, UnpackOfAMissingFile) {
+  EXPECT_EQ(VelUpdateUnpack("SERV0003.lbz"), VEL_UPDATE_SOURCE_ERROR);
+  EXPECT_EQ(std::string(VelUpdateGetLastError()).rfind("FileStream.Create: ", 0),
+            0u);
+  EXPECT_EQ(VelUpdateUnpack(nullptr), VEL_UPDATE_SOURCE_ERROR);
+}
+
+#ifdef VEL_TEST_KEY_IS_BUILT_IN
+
+TEST_F(VelUpdateApiTest, UnpackAndActivateTheNewRelease) {
+  EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_OK);
+  EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
+  EXPECT_EQ(ShortStringView(VelPackage()->GetTrailer().VersionText, 48),
+            "Fixture 2");
+  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"),
+            ReadFileOrEmpty(FIXTURE_V2));
+  EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0002.lbd");
+  EXPECT_EQ(VelUpdateActivate("SERV0002.lbd"), VEL_UPDATE_OK);
+  EXPECT_STREQ(VelUpdateGetCurrentFileName(), "SERV0002.lbd");
+}
+
+TEST_F(VelUpdateApiTest, TheLoadedPackageIsNeverOverwritten) {
+  const std::string before = ReadFileOrEmpty(data_->path() + "SERV0002.lbd");
+  EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_TARGET_ERROR);
+  EXPECT_STREQ(VelUpdateGetLastError(),
+               "Zieldatei SERV0002.lbd ist bereits aktiviert");
+  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"), before);
+}
+
+#else
+
+TEST_F(VelUpdateApiTest, PackagesOfTheTestKeyAreRefusedByThisBuild) {
+  // This build trusts another key than the one the test packages carry.
+  EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_DAMAGED);
+  EXPECT_STREQ(VelUpdateGetLastError(), kSignatureText);
+  EXPECT_FALSE(test::FileExists(data_->path() + "SERV0002.lbd"));
+}
+
+#endif
+
+TEST_F(VelUpdateApiTest, ActivateWithAnEmptyNameLoadsTheNewest) {
+  EXPECT_EQ(VelUpdateActivate(""), VEL_UPDATE_OK);
+  EXPECT_STREQ(VelUpdateGetCurrentFileName(), VelUpdateGetNewestFileName());
+}
+
+TEST_F(VelUpdateApiTest, ForgedPackageIsRefused) {
+  // A real package with a made-up signature.
+  const std::string forged =
+      test::PackWithSignatureText(ReadFileOrEmpty(FIXTURE_V2), "12345");
+  test::WriteFileOrDie(data_->path() + "SERV0009.lbz", forged);
+  EXPECT_EQ(VelUpdateUnpack("SERV0009.lbz"), VEL_UPDATE_DAMAGED);
+  EXPECT_STREQ(VelUpdateGetLastError(), kSignatureText);
+  EXPECT_FALSE(test::FileExists(data_->path() + "SERV0009.lbd"));
+}
+
+}  // namespace
+}  // namespace vel

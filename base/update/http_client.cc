@@ -1,0 +1,126 @@
+#include "base/update/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace vel {
+
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TransferState {
+  THttpResult* result;
+  size_t max_body;
+  bool body_too_large = false;
+};
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<TransferState*>(user);
+  const size_t length = size * count;
+  state->result->header.AddLine(std::string_view(data, length));
+  return length;
+}
+
+size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
+  auto* state = static_cast<TransferState*>(user);
+  const size_t length = size * count;
+  std::string& body = state->result->body;
+  if (length > state->max_body - body.size()) {
+    state->body_too_large = true;
+    return 0;  // makes libcurl stop with a write error
+  }
+  body.append(data, length);
+  return length;
+}
+
+std::string ProxyAddress(const std::string& host, Integer port) {
+  // An IPv6 literal needs brackets inside the proxy address.
+  const bool ipv6 = host.find(':') != std::string::npos && host.front() != '[';
+  return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" +
+         std::to_string(port);
+}
+
+TTransportError Classify(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return TTransportError::kNoConnection;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TTransportError::kTimeout;
+    default:
+      return TTransportError::kOther;
+  }
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+}  // namespace
+
+THttpResult PerformHttpRequest(const THttpRequest& request) {
+  THttpResult result;
+  InitCurlOnce();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    result.error = TTransportError::kOther;
+    result.error_text = "HTTP client could not be created";
+    return result;
+  }
+  TransferState state{&result, request.max_body};
+  char error_buffer[CURL_ERROR_SIZE] = {0};
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  if (request.head) {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &state);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBodyData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &state);
+
+  // An explicit empty proxy also keeps libcurl from taking one out of the
+  // environment (http_proxy and the like): only the configured proxy counts.
+  const std::string proxy =
+      (!request.proxy_host.empty() && request.proxy_port != 0)
+          ? ProxyAddress(request.proxy_host, request.proxy_port)
+          : std::string();
+  curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+
+  const bool timeout_set = request.timeout_ms > 0;
+  const long connect_ms = timeout_set ? request.timeout_ms
+                                      : kDefaultConnectTimeoutMs;
+  const long stall_seconds =
+      timeout_set ? (static_cast<long>(request.timeout_ms) + 999) / 1000
+                  : kDefaultStallSeconds;
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall_seconds);
+
+  const CURLcode code = curl_easy_perform(c);
+  if (code != CURLE_OK) {
+    result.error = state.body_too_large ? TTransportError::kTooLarge
+                                        : Classify(code);
+    result.error_text = error_buffer[0] != '\0' ? std::string(error_buffer)
+                                                : curl_easy_strerror(code);
+    result.body.clear();
+  }
+  return result;
+}
+
+}  // namespace vel

@@ -1,0 +1,57 @@
+// One HTTP request to the update server (HEAD or GET) through libcurl, with
+// an optional HTTP proxy and a read timeout. No request headers of our own
+// are sent, redirects are not followed, and only http and https are
+// allowed. Each call uses a fresh connection; calls may run concurrently
+// from several threads.
+#ifndef VEL_BASE_UPDATE_HTTP_CLIENT_H_
+#define VEL_BASE_UPDATE_HTTP_CLIENT_H_
+
+#include <cstddef>
+#include <string>
+
+#include "base/update/update_response.h"
+#include "base/vel_types.h"
+
+namespace vel {
+
+// Largest body a download keeps in memory.
+inline constexpr size_t kMaxDownloadSize = size_t{256} << 20;
+
+// Used when no timeout is set: connecting may take this long, and the
+// transfer is abandoned after this many seconds without any data.
+inline constexpr Integer kDefaultConnectTimeoutMs = 30000;
+inline constexpr Integer kDefaultStallSeconds = 60;
+
+struct THttpRequest {
+  std::string url;
+  bool head = false;           // HEAD; otherwise GET with the body kept
+  std::string proxy_host;      // used when not empty and proxy_port != 0
+  Integer proxy_port = 0;
+  Integer timeout_ms = 0;      // 0 (or negative): the defaults above
+  size_t max_body = kMaxDownloadSize;
+};
+
+enum class TTransportError {
+  kNone,
+  kNoConnection,  // host or proxy unknown or not reachable
+  kTimeout,       // connecting or waiting for data took too long
+  kTooLarge,      // the body exceeded max_body
+  kOther,         // anything else (connection lost, malformed answer, ...)
+};
+
+struct THttpResult {
+  TTransportError error = TTransportError::kNone;
+  std::string error_text;  // libcurl's description when error != kNone
+  THttpResponseHeader header;
+  std::string body;
+};
+
+// Sends the request and waits for the complete answer. Never throws for
+// transport problems; they are reported through `error`. A read timeout of
+// T ms gives up when no data arrives for T ms (rounded up to whole seconds)
+// and also bounds the connection set-up.
+THttpResult PerformHttpRequest(const THttpRequest& request);
+
+}  // namespace vel
+
+#endif  // VEL_BASE_UPDATE_HTTP_CLIENT_H_

@@ -1,0 +1,283 @@
+#include "base/update/package_updater.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "base/update/atomic_file.h"
+#include "base/update/http_client.h"
+#include "base/update/package_file.h"
+#include "base/update/package_signature.h"
+#include "base/update/update_build_settings.h"  // generated at build time
+#include "base/update/update_response.h"
+
+namespace vel {
+
+namespace {
+
+constexpr const char kOk[] = "Ok";
+constexpr const char kNoDispositionText[] =
+    "Dateiname konnte nicht ermittelt werden";
+constexpr const char kNoFileNameText[] = "Kein Dateiname im Download enthalten";
+constexpr const char kWrongTypeText[] =
+    "Der Server will die Datei nicht senden. Versuchen Sie einen manuellen "
+    "Download, um den erkl\xE4renden Text zu lesen";
+constexpr const char kOtherStatusText[] =
+    "Auf dem Server liegt m\xF6glicherweise keine Datei vor. Versuchen Sie "
+    "einen manuellen Download, um den erkl\xE4renden Text zu lesen";
+constexpr const char kSignatureText[] =
+    "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
+constexpr const char kTooShortText[] = "Gepackte Datei zu kurz.";
+
+// Result string and last error of a transport failure.
+std::string TransportResult(const THttpResult& http, std::string* last_error) {
+  switch (http.error) {
+    case TTransportError::kNoConnection:
+      *last_error = "Keine Verbindung zum Update-Server: " + http.error_text;
+      return "-Keine Verbindung";
+    case TTransportError::kTimeout:
+      *last_error = "Zeit\xFC" "berschreitung beim Update-Server: " +
+                    http.error_text;
+      return "-Zeit\xFC" "berschreitung";
+    case TTransportError::kTooLarge:
+      *last_error = "Download ist gr\xF6\xDF" "er als " +
+                    std::to_string(kMaxDownloadSize) + " Bytes";
+      return "-Download zu gro\xDF";
+    default:
+      *last_error = "\xDC" "bertragungsfehler beim Update-Server: " +
+                    http.error_text;
+      return "-\xDC" "bertragungsfehler";
+  }
+}
+
+THttpResult Request(const TUpdateSettings& settings, bool head,
+                    const std::string& user, const std::string& password) {
+  THttpRequest request;
+  request.url = UpdateRequestUrl(settings.server_url, user, password);
+  request.head = head;
+  request.proxy_host = settings.proxy_host;
+  request.proxy_port = settings.proxy_port;
+  request.timeout_ms = settings.timeout_ms;
+  return PerformHttpRequest(request);
+}
+
+std::string DescribeException(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unbekannter Fehler";
+  }
+}
+
+// Reads the whole file through a descriptor; the reader reports errors with
+// the file name.
+class FileReader {
+ public:
+  explicit FileReader(int fd) : fd_(fd) {}
+  long operator()(void* buffer, size_t size, std::string* error) const {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno == EINTR) continue;
+      *error = std::strerror(errno);
+      return -1;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class FdCloser {
+ public:
+  explicit FdCloser(int fd) : fd_(fd) {}
+  ~FdCloser() { ::close(fd_); }
+  FdCloser(const FdCloser&) = delete;
+  FdCloser& operator=(const FdCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string UpdateServerUrl() {
+  const char* from_environment = std::getenv(kUpdateUrlEnvironmentVariable);
+  std::string url = (from_environment != nullptr && *from_environment != '\0')
+                        ? from_environment
+                        : kBuiltInUpdateServerUrl;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+std::string UpdateRequestUrl(const std::string& server_url,
+                             const std::string& user,
+                             const std::string& password) {
+  auto raw = [](const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u <= 0x20 || u >= 0x7F || c == '#') {
+        out.push_back('%');
+        out.push_back(kHex[u >> 4]);
+        out.push_back(kHex[u & 0x0F]);
+      } else {
+        out.push_back(c);
+      }
+    }
+    return out;
+  };
+  return server_url + "/download?un=" + raw(user) + "&pw=" + raw(password) +
+         "&os=linux&program=velcheck30&what=data&version=new";
+}
+
+std::string UnpackTargetName(const std::string& file_name) {
+  const size_t slash = file_name.rfind('/');
+  const size_t dot = file_name.rfind('.');
+  if (dot != std::string::npos &&
+      (slash == std::string::npos || dot > slash)) {
+    return file_name.substr(0, dot) + ".lbd";
+  }
+  return file_name + ".lbd";
+}
+
+TPackageUpdater::TPackageUpdater(TUpdateContext& context,
+                                 const TPackageKey& key)
+    : context_(context), key_(key) {}
+
+std::string TPackageUpdater::ServerCheck(const TUpdateSettings& settings,
+                                         const std::string& user,
+                                         const std::string& password) {
+  try {
+    const THttpResult http = Request(settings, /*head=*/true, user, password);
+    if (http.error != TTransportError::kNone) {
+      std::string last_error;
+      const std::string result = TransportResult(http, &last_error);
+      context_.SetLastError(last_error);
+      return result;
+    }
+    return ClassifyServerAnswer(http.header).result;
+  } catch (...) {
+    context_.SetLastError(DescribeException(std::current_exception()));
+    return "-Interner Fehler";
+  }
+}
+
+std::string TPackageUpdater::ServerDownload(const TUpdateSettings& settings,
+                                            const std::string& user,
+                                            const std::string& password) {
+  try {
+    THttpResult http = Request(settings, /*head=*/false, user, password);
+    if (http.error != TTransportError::kNone) {
+      std::string last_error;
+      const std::string result = TransportResult(http, &last_error);
+      context_.SetLastError(last_error);
+      return result;
+    }
+    const TServerAnswer answer = ClassifyServerAnswer(http.header);
+    switch (answer.kind) {
+      case TServerAnswerKind::kNoDisposition:
+        context_.SetLastError(kNoDispositionText);
+        return answer.result;
+      case TServerAnswerKind::kNoFileName:
+        context_.SetLastError(kNoFileNameText);
+        return answer.result;
+      case TServerAnswerKind::kWrongType:
+        context_.SetLastError(kWrongTypeText);
+        return answer.result;
+      case TServerAnswerKind::kOtherStatus:
+        context_.SetLastError(kOtherStatusText);
+        return answer.result;
+      case TServerAnswerKind::kPackage:
+        break;
+    }
+    const std::string& name = answer.file_name;
+    const std::string directory = context_.GetDataDirectory();
+    std::string reason;
+    if (IsAcceptableDownloadName(name, &reason) &&
+        WriteFileAtomically(directory, name, http.body, &reason)) {
+      context_.SetLastError(kOk);
+      return "+" + name;
+    }
+    context_.SetLastError("Heruntergeladene Datei " + name +
+                          " konnte nicht als " + directory + name +
+                          " gespeichert werden: " + reason);
+    return "-" + name;
+  } catch (...) {
+    context_.SetLastError(DescribeException(std::current_exception()));
+    return "-Interner Fehler";
+  }
+}
+
+Integer TPackageUpdater::Unpack(const std::string& file_name) {
+  try {
+    const std::string target = UnpackTargetName(file_name);
+    if (target == context_.GetCurrentFileName()) {
+      context_.SetLastError("Zieldatei " + target + " ist bereits aktiviert");
+      return 5;
+    }
+    const std::string directory = context_.GetDataDirectory();
+    const std::string source_path = directory + file_name;
+    const int fd = ::open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      context_.SetLastError("FileStream.Create: " + source_path + ": " +
+                            std::strerror(errno));
+      return 3;
+    }
+    std::string content;
+    {
+      FdCloser closer(fd);
+      struct stat info;
+      if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        context_.SetLastError("FileStream.Create: " + source_path +
+                              ": keine gew\xF6hnliche Datei");
+        return 3;
+      }
+      std::string error;
+      const InflateOutcome outcome = InflatePackage(
+          FileReader(fd), kMaxPackageContentSize, &content, &error);
+      if (outcome != InflateOutcome::kOk) {
+        context_.SetLastError("DecompressStream: " + error);
+        return 13;
+      }
+    }
+    if (content.size() < kTrailerSize) {
+      context_.SetLastError(kTooShortText);
+      return 13;
+    }
+    const size_t payload_size = content.size() - kTrailerSize;
+    TVersionRecord trailer{};
+    std::memcpy(&trailer, content.data() + payload_size, kTrailerSize);
+    context_.SetTrailer(trailer);
+    const std::string_view payload(content.data(), payload_size);
+    const auto* trailer_bytes =
+        reinterpret_cast<const uint8_t*>(content.data() + payload_size);
+    if (CheckPackageSignature(payload, trailer_bytes, key_) !=
+        SignatureVerdict::kGenuine) {
+      context_.SetLastError(kSignatureText);
+      return 13;
+    }
+    std::string error;
+    if (!WriteFileAtomically(directory, target, payload, &error)) {
+      context_.SetLastError(error);
+      return 5;
+    }
+    context_.SetLastError(kOk);
+    return 0;
+  } catch (...) {
+    // Only memory exhaustion can get here (the content is bounded).
+    context_.SetLastError("DecompressStream: " +
+                          DescribeException(std::current_exception()));
+    return 13;
+  }
+}
+
+}  // namespace vel
