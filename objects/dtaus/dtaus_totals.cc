@@ -36,9 +36,9 @@ std::string StripLeadingZeros(const TString80& sum, size_t keep) {
 
 std::string SumAsAmount(const TString80& sum) {
   std::string digits = StripLeadingZeros(sum, 3);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  digits.insert(digits.size() - 2, 1, '.');
-  return digits;
+  if (digits.size() < 3) digits = std::string(3 - digits.size(), '0') + digits;
+  const size_t split = digits.size() - 2;
+  return digits.substr(0, split) + "." + digits.substr(split);
 }
 
 std::string SumAsNumber(const TString80& sum) {

@@ -1,0 +1,103 @@
+// The exports of libVelDtaus: argument conversion, one proxy call, result
+// conversion. The proxy lives from library load to library unload.
+#include "VelDtaus.h"
+
+#include "api/api_util.h"
+#include "api/dtaus/proxy_vel_dtaus_object.h"
+
+#define VEL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+vel::TProxyVelDtausObject* g_proxy = nullptr;
+
+__attribute__((constructor)) void LibraryStart() {
+  try {
+    g_proxy = new vel::TProxyVelDtausObject();
+  } catch (...) {
+    g_proxy = nullptr;
+  }
+}
+
+// Destroying the proxy frees the instance, which finishes a file still open.
+__attribute__((destructor)) void LibraryEnd() {
+  delete g_proxy;
+  g_proxy = nullptr;
+}
+
+using vel::FromC;
+using vel::ResultBuffer;
+using vel::ToC;
+
+ResultBuffer g_error_message, g_last_error;
+
+}  // namespace
+
+// Argument and result copies can exhaust the heap; that failure is answered
+// like one inside the service.
+
+VEL_EXPORT const char* VelDtausGetErrorMessage(int code) {
+  if (g_proxy == nullptr) return ToC(g_error_message, vel::kNoObjectText);
+  try {
+    return ToC(g_error_message, g_proxy->GetErrorMessage(code));
+  } catch (...) {
+    return ToC(g_error_message, vel::kServiceFailureText);
+  }
+}
+
+VEL_EXPORT const char* VelDtausGetLastError(void) {
+  if (g_proxy == nullptr) return ToC(g_last_error, vel::kNoObjectText);
+  try {
+    return ToC(g_last_error, g_proxy->GetLastError());
+  } catch (...) {
+    return ToC(g_last_error, vel::kServiceFailureText);
+  }
+}
+
+VEL_EXPORT int VelDtausCreateFile(const char* file_name, const char* blz,
+                                  const char* kto, const char* name,
+                                  const char* reference, int file_type,
+                                  int check_accounts, int days_ahead) {
+  if (g_proxy == nullptr) return vel::kNoObject;
+  try {
+    return g_proxy->CreateFile(FromC(file_name), FromC(blz), FromC(kto),
+                               FromC(name), FromC(reference), file_type,
+                               check_accounts, days_ahead);
+  } catch (...) {
+    return vel::kServiceFailure;
+  }
+}
+
+VEL_EXPORT int VelDtausWriteFile(const char* blz, const char* kto,
+                                 const char* name, const char* purpose,
+                                 const char* customer_number, int text_key,
+                                 int text_key_extension,
+                                 unsigned int amount_cents) {
+  if (g_proxy == nullptr) return vel::kNoObject;
+  try {
+    return g_proxy->WriteFile(FromC(blz), FromC(kto), FromC(name),
+                              FromC(purpose), FromC(customer_number), text_key,
+                              text_key_extension,
+                              vel::CentsToCurrency(amount_cents));
+  } catch (...) {
+    return vel::kServiceFailure;
+  }
+}
+
+VEL_EXPORT int VelDtausCloseFile(void) {
+  if (g_proxy == nullptr) return vel::kNoObject;
+  try {
+    return g_proxy->CloseFile();
+  } catch (...) {
+    return vel::kServiceFailure;
+  }
+}
+
+VEL_EXPORT int VelDtausCheckFile(const char* file_name) {
+  if (g_proxy == nullptr) return vel::kNoObject;
+  try {
+    return g_proxy->CheckFile(FromC(file_name));
+  } catch (...) {
+    return vel::kServiceFailure;
+  }
+}
