@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/date_util.h"
@@ -99,6 +100,8 @@ TEST_F(CheckObjectTest, GettersAnswerForDeletedBanksButNotForUnknownCodes) {
     EXPECT_EQ(check_class_.GetBankName27(unknown), "") << unknown;
     EXPECT_EQ(check_class_.GetBankPlz(unknown), "") << unknown;
     EXPECT_EQ(check_class_.GetBankOrt(unknown), "") << unknown;
+  }
+  for (const char* unknown : {"10020030", "", "abc", "90000000"}) {
     EXPECT_EQ(check_class_.GetBic(unknown), "") << unknown;
   }
 }
