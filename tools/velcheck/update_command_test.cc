@@ -1,0 +1,197 @@
+#include "tools/velcheck/update_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vel {
+namespace {
+
+// A scripted library: answers set by the test, calls recorded.
+struct Script {
+  std::string check = "+SERV1312.lbz";
+  std::string download = "+SERV1312.lbz";
+  int unpack = 0;
+  int activate = 0;
+  std::string last_error = "Ok";
+  std::string current = "SERV1312.lbd";
+  std::vector<std::string> calls;
+};
+Script* g_script = nullptr;
+
+const char* ErrorMessage(int code) {
+  static std::string text;
+  text = code == 0 ? "Ok" : code == 13 ? "Datei ist fehlerhaft" : "other";
+  return text.c_str();
+}
+const char* LastError() { return g_script->last_error.c_str(); }
+const char* Current() { return g_script->current.c_str(); }
+void SetProxy(const char* host, int port) {
+  g_script->calls.push_back("proxy " + std::string(host) + " " +
+                            std::to_string(port));
+}
+void SetTimeout(int seconds) {
+  g_script->calls.push_back("timeout " + std::to_string(seconds));
+}
+const char* Check(const char* user, const char* password) {
+  g_script->calls.push_back("check " + std::string(user) + " " + password);
+  return g_script->check.c_str();
+}
+const char* Download(const char* user, const char* password) {
+  g_script->calls.push_back("download " + std::string(user) + " " + password);
+  return g_script->download.c_str();
+}
+int Unpack(const char* name) {
+  g_script->calls.push_back("unpack " + std::string(name));
+  return g_script->unpack;
+}
+int Activate(const char* name) {
+  g_script->calls.push_back("activate " + std::string(name));
+  return g_script->activate;
+}
+
+const UpdateLibrary kScripted = {ErrorMessage, LastError, Current, SetProxy,
+                                 SetTimeout,   Check,     Download, Unpack,
+                                 Activate};
+
+class UpdateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_script = &script_; }
+  void TearDown() override { g_script = nullptr; }
+
+  int RunCommand(std::vector<std::string> args) {
+    args.insert(args.begin(), "update");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    const int status = RunUpdateCommand(static_cast<int>(argv.size()),
+                                        argv.data(), out, err, kScripted);
+    out_ = Slurp(out);
+    err_ = Slurp(err);
+    return status;
+  }
+
+  static std::string Slurp(FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+      text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+  }
+
+  Script script_;
+  std::string out_, err_;
+};
+
+TEST_F(UpdateCommandTest, WholeCycle) {
+  EXPECT_EQ(RunCommand({"kunde", "geheim", "--proxy", "127.0.0.1:3128", "--timeout",
+                 "30"}),
+            0);
+  EXPECT_EQ(out_,
+            "check: +SERV1312.lbz\n"
+            "download: +SERV1312.lbz\n"
+            "unpack: SERV1312.lbz -> 0 Ok\n"
+            "activate: SERV1312.lbd -> 0 Ok\n"
+            "loaded: SERV1312.lbd\n");
+  EXPECT_EQ(err_, "");
+  EXPECT_EQ(script_.calls,
+            (std::vector<std::string>{
+                "proxy 127.0.0.1 3128", "timeout 30", "check kunde geheim",
+                "download kunde geheim", "unpack SERV1312.lbz",
+                "activate SERV1312.lbd"}));
+}
+
+TEST_F(UpdateCommandTest, StopsAtTheFirstRefusedStep) {
+  struct Case {
+    const char* name;
+    void (*prepare)(Script&);
+    const char* last_call;
+  } cases[] = {
+      {"check", [](Script& s) { s.check = "-404 HTTP/1.1 404 Not Found"; },
+       "check kunde geheim"},
+      {"download",
+       [](Script& s) {
+         s.download = "-SERV1312.lbz";
+         s.last_error = "Heruntergeladene Datei konnte nicht gespeichert werden";
+       },
+       "download kunde geheim"},
+      {"unpack",
+       [](Script& s) {
+         s.unpack = 13;
+         s.last_error = "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
+       },
+       "unpack SERV1312.lbz"},
+      {"activate", [](Script& s) { s.activate = 13; }, "activate SERV1312.lbd"},
+  };
+  for (const Case& c : cases) {
+    script_ = Script();
+    c.prepare(script_);
+    EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1) << c.name;
+    ASSERT_FALSE(script_.calls.empty());
+    EXPECT_EQ(script_.calls.back(), c.last_call) << c.name;
+    EXPECT_FALSE(err_.empty()) << c.name;
+    EXPECT_EQ(out_.find("loaded:"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(UpdateCommandTest, LatinOneTextsArePrintedAsUtf8) {
+  script_.unpack = 13;
+  script_.last_error = "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1);
+  EXPECT_NE(err_.find("Dateiinhalt \xC3\xBC" "berein"), std::string::npos)
+      << err_;
+}
+
+TEST_F(UpdateCommandTest, CheckOnlyAndNoActivate) {
+  EXPECT_EQ(RunCommand({"kunde", "geheim", "--check-only"}), 0);
+  EXPECT_EQ(script_.calls, std::vector<std::string>{"check kunde geheim"});
+  script_.calls.clear();
+  EXPECT_EQ(RunCommand({"--no-activate", "kunde", "geheim"}), 0);
+  EXPECT_EQ(script_.calls.back(), "unpack SERV1312.lbz");
+}
+
+TEST_F(UpdateCommandTest, DownloadWithoutExtensionActivatesLbd) {
+  script_.download = "+SERV1312";
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 0);
+  EXPECT_EQ(script_.calls.back(), "activate SERV1312.lbd");
+}
+
+TEST_F(UpdateCommandTest, PasswordFromTheEnvironment) {
+  ::setenv("VELCHECK_UPDATE_PASSWORD", "aus der Umgebung", 1);
+  EXPECT_EQ(RunCommand({"kunde", "-", "--check-only"}), 0);
+  EXPECT_EQ(script_.calls.front(), "check kunde aus der Umgebung");
+  ::unsetenv("VELCHECK_UPDATE_PASSWORD");
+  EXPECT_EQ(RunCommand({"kunde", "-"}), 2);
+}
+
+TEST_F(UpdateCommandTest, UsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"kunde"},
+      {"kunde", "geheim", "extra"},
+      {"kunde", "geheim", "--proxy"},
+      {"kunde", "geheim", "--proxy", "hostonly"},
+      {"kunde", "geheim", "--proxy", "host:0"},
+      {"kunde", "geheim", "--proxy", ":80"},
+      {"kunde", "geheim", "--timeout", "-1"},
+      {"kunde", "geheim", "--timeout", "soon"},
+      {"kunde", "geheim", "--verbose"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(RunCommand(args), 2) << (args.empty() ? "" : args.back());
+    EXPECT_NE(err_.find("usage:"), std::string::npos);
+    EXPECT_TRUE(script_.calls.empty());
+  }
+  EXPECT_EQ(RunCommand({"--help"}), 0);
+  EXPECT_NE(out_.find("usage: velcheck update"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vel
