@@ -1,8 +1,10 @@
 #include "objects/package.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "objects/service_classes.h"
@@ -11,11 +13,17 @@ namespace vel {
 
 namespace {
 
-// Package state. Plain pointers and counters only: nothing here needs a
-// destructor at unload time.
-int g_init_count = 0;
-TVelPackageObject* g_manager = nullptr;
-std::vector<std::unique_ptr<TVelBaseObjectClass>>* g_classes = nullptr;
+using ClassList = std::vector<std::unique_ptr<TVelBaseObjectClass>>;
+// Each manager that initialised the package, with its nesting count. A
+// process normally has one manager; tests may have several, and each gets
+// the classes registered in its own registry.
+using ManagerList = std::vector<std::pair<TVelPackageObject*, int>>;
+
+// Package state: heap objects behind plain pointers, created by the first
+// initialisation and freed by the last finalisation, so nothing here needs
+// a destructor when the library is unloaded.
+ClassList* g_classes = nullptr;
+ManagerList* g_managers = nullptr;
 
 void CopyError(char* error, unsigned error_size, const char* text) {
   if (error != nullptr && error_size > 0) {
@@ -23,49 +31,89 @@ void CopyError(char* error, unsigned error_size, const char* text) {
   }
 }
 
-}  // namespace
+ManagerList::iterator FindManager(TVelPackageObject* manager) {
+  return std::find_if(g_managers->begin(), g_managers->end(),
+                      [&](const auto& entry) { return entry.first == manager; });
+}
 
-int InitializePackage(TVelPackageObject* manager, char* error,
-                      unsigned error_size) {
-  if (g_init_count > 0) {
-    ++g_init_count;
-    return 0;
+void RegisterAll(TVelPackageObject* manager) {
+  size_t i = 0;
+  for (const ServiceClassEntry& entry : ServiceClasses()) {
+    manager->RegisterVelClass(entry.name, (*g_classes)[i++].get());
   }
+}
+
+void UnregisterAll(TVelPackageObject* manager) {
+  for (const ServiceClassEntry& entry : ServiceClasses()) {
+    manager->UnregisterVelClass(entry.name);
+  }
+}
+
+// Opens the data and makes the class objects; on failure nothing stays open.
+bool OpenPackage(char* error, unsigned error_size) {
+  bool data_open = false;
   try {
     OpenPackageData();
-    auto classes = std::make_unique<std::vector<std::unique_ptr<TVelBaseObjectClass>>>();
+    data_open = true;
+    auto classes = std::make_unique<ClassList>();
     for (const ServiceClassEntry& entry : ServiceClasses()) {
       classes->push_back(entry.make_class());
-      manager->RegisterVelClass(entry.name, classes->back().get());
     }
+    g_managers = new ManagerList();
     g_classes = classes.release();
-    g_manager = manager;
-    g_init_count = 1;
-    return 0;
+    return true;
   } catch (const std::exception& e) {
-    for (const ServiceClassEntry& entry : ServiceClasses()) {
-      manager->UnregisterVelClass(entry.name);
-    }
-    ClosePackageData();
     CopyError(error, error_size, e.what());
   } catch (...) {
     CopyError(error, error_size, "unbekannter Fehler");
   }
-  return 1;
+  if (data_open) ClosePackageData();
+  return false;
 }
 
-void FinalizePackage(TVelPackageObject* manager) {
-  if (g_init_count == 0) return;
-  if (--g_init_count > 0) return;
-  for (const ServiceClassEntry& entry : ServiceClasses()) {
-    manager->UnregisterVelClass(entry.name);
-  }
+void ClosePackage() {
   delete g_classes;
   g_classes = nullptr;
-  g_manager = nullptr;
+  delete g_managers;
+  g_managers = nullptr;
   ClosePackageData();
 }
 
-TVelPackageObject* PackageManager() { return g_manager; }
+}  // namespace
+
+int InitializePackage(TVelPackageObject* manager, char* error,
+                      unsigned error_size) {
+  if (g_classes == nullptr && !OpenPackage(error, error_size)) return 1;
+  auto it = FindManager(manager);
+  if (it != g_managers->end()) {
+    ++it->second;  // nested: only counts up
+    return 0;
+  }
+  try {
+    RegisterAll(manager);
+    g_managers->emplace_back(manager, 1);
+  } catch (...) {
+    UnregisterAll(manager);
+    if (g_managers->empty()) ClosePackage();
+    CopyError(error, error_size, "Registrierung fehlgeschlagen");
+    return 1;
+  }
+  return 0;
+}
+
+void FinalizePackage(TVelPackageObject* manager) {
+  if (g_managers == nullptr) return;
+  auto it = FindManager(manager);
+  if (it == g_managers->end()) return;
+  if (--it->second > 0) return;
+  UnregisterAll(manager);
+  g_managers->erase(it);
+  if (g_managers->empty()) ClosePackage();
+}
+
+TVelPackageObject* PackageManager() {
+  return g_managers != nullptr && !g_managers->empty() ? g_managers->front().first
+                                                       : nullptr;
+}
 
 }  // namespace vel

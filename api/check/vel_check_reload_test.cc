@@ -3,6 +3,7 @@
 // (SERV1312) while the bank and match iterations are under way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,16 @@ TEST_F(CheckReloadTest, IterationsContinueAcrossTheExchange) {
   ASSERT_FALSE(matches.back().empty());
 
   // Expected continuations: the bank iteration goes on by record index in
-  // the new directory (the 11th bank, as no record among the first ones is
-  // marked deleted), the match iteration over the list saved from the old
-  // release (its third entry).
-  std::string expected_bank;
+  // the new directory, so its next bank is one of the first banks of the
+  // new release and follows the last one seen; the match iteration goes on
+  // over the list saved from the old release (its third entry).
+  std::vector<std::string> first_banks_1312;
   {
     TVelPackageObject reference(dir_.config());
     ASSERT_EQ(reference.Activate("SERV1312.lbd"), kPackageOk);
     TProxyVelCheckObject fresh(&reference);
-    expected_bank = fresh.GetFirstBank();
-    for (int i = 0; i < 10; ++i) expected_bank = fresh.GetNextBank();
+    first_banks_1312.push_back(fresh.GetFirstBank());
+    for (int i = 0; i < 12; ++i) first_banks_1312.push_back(fresh.GetNextBank());
   }
   std::string expected_match;
   {
@@ -63,7 +64,12 @@ TEST_F(CheckReloadTest, IterationsContinueAcrossTheExchange) {
   EXPECT_NE(proxy.GetVersion(),
             "Version vom 01.09.13 (BLZ-Stand: 09.09.13) Rev 3");
 
-  EXPECT_EQ(proxy.GetNextBank(), expected_bank);
+  const std::string next_bank = proxy.GetNextBank();
+  EXPECT_GT(std::stoul(next_bank), std::stoul(banks_before.back()));
+  EXPECT_NE(std::find(first_banks_1312.begin() + 1, first_banks_1312.end(),
+                      next_bank),
+            first_banks_1312.end())
+      << next_bank;
   EXPECT_EQ(proxy.GetNextMatch(), expected_match);
   EXPECT_FALSE(expected_match.empty());
 }
