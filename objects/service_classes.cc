@@ -6,6 +6,7 @@
 #include "objects/arbeit/arbeit_object.h"
 #include "objects/check/bank_directory.h"
 #include "objects/check/vel_check_object.h"
+#include "objects/dtaus/dtaus_object.h"
 #include "objects/read/read_object.h"
 
 namespace vel {
@@ -17,6 +18,7 @@ const ServiceClassEntry kServiceClasses[] = {
     {"VelCheckObject", &NewVelCheckObjectClass},
     {kReadObjectName, &MakeReadObjectClass},
     {kArbeitObjectName, &MakeArbeitObjectClass},
+    {kDtausClassName, &MakeVelDtausObjectClass},
 };
 
 }  // namespace
