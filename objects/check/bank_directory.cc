@@ -1,5 +1,6 @@
 #include "objects/check/bank_directory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,27 @@ constexpr Integer kNoSuchPan = 999999;
 // are skipped, one sign is accepted, then at least one decimal digit and
 // nothing else. Fails on overflow of a 32-bit signed integer.
 bool TextToInteger(std::string_view text, Integer* value) {
+  // The usual case, eight digits and nothing else: all eight at once.
+  if (text.size() == 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, text.data(), sizeof chunk);
+    // Every byte is 0x30..0x39 when its high half is 3 and adding 6 keeps
+    // it there.
+    constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr uint64_t kThrees = 0x3030303030303030ULL;
+    constexpr uint64_t kSixes = 0x0606060606060606ULL;
+    if ((chunk & kHighHalves) == kThrees &&
+        ((chunk + kSixes) & kHighHalves) == kThrees) {
+      // Digit values, the first character in the lowest byte; combine
+      // neighbours into 2-, 4- and 8-digit numbers.
+      uint64_t digits = chunk - kThrees;
+      digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+      digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+      digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+      *value = static_cast<Integer>(digits);
+      return true;
+    }
+  }
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -55,7 +77,14 @@ int g_open_count = 0;
 BankDirectoryView::BankDirectoryView(const uint8_t* data, size_t size)
     : data_(data),
       count_(data == nullptr ? 0
-                             : static_cast<Integer>(size / kBankRecordSize)) {}
+                             : static_cast<Integer>(size / kBankRecordSize)) {
+  keys_.resize(static_cast<size_t>(count_) + 2);
+  keys_[0] = kProbeBelowTable;
+  for (Integer i = 1; i <= count_; ++i) {
+    keys_[i] = ReadBlz(data_ + static_cast<size_t>(i - 1) * kBankRecordSize);
+  }
+  keys_[static_cast<size_t>(count_) + 1] = kProbeAboveTable;
+}
 
 TBankRecord BankDirectoryView::RecordAt(Integer index) const {
   if (index < 1 || index > count_) {
@@ -69,51 +98,49 @@ TBankRecord BankDirectoryView::RecordAt(Integer index) const {
 
 uint32_t BankDirectoryView::BlzAt(Integer index) const {
   if (index < 1 || index > count_) return 0;
-  return ReadBlz(data_ + static_cast<size_t>(index - 1) * kBankRecordSize);
+  return keys_[static_cast<size_t>(index)];
 }
 
 Integer BankDirectoryView::IndexOf(uint32_t blz) const {
   // A code above the probe of positions past the end would make the walk
   // climb forever; no record can carry it.
-  if (blz > kProbeAboveTable) return -1;
+  if (blz > kProbeAboveTable || keys_.empty()) return -1;
 
+  // Positions below 1 probe keys_[0], positions above the count probe
+  // keys_[count + 1]; the clamp keeps every probe inside the key array.
+  const Integer last_slot = count_ + 1;
+  const uint32_t* keys = keys_.data();
   Integer position = count_ / 2;
   Integer step = position / 2;
   if (step < 1) step = 1;
-  bool found = false;
-  bool moved_up_at_one = false;
-  bool moved_down_at_one = false;
-  while (!found && !(moved_up_at_one && moved_down_at_one)) {
-    uint32_t probe;
-    if (position < 1) {
-      probe = kProbeBelowTable;
-    } else if (position > count_) {
-      probe = kProbeAboveTable;
-    } else {
-      probe = BlzAt(position);
-    }
-    if (probe == blz) {
-      found = true;
-    } else if (blz > probe) {
-      position += step;
-      if (step == 1) {
-        moved_up_at_one = true;
-      } else {
-        step /= 2;
-      }
-    } else {
-      position -= step;
-      if (step == 1) {
-        moved_down_at_one = true;
-      } else {
-        step /= 2;
-      }
-    }
+
+  // Steps above 1: move towards the code and halve the step. The direction
+  // is chosen without a branch, since it changes at random. These steps
+  // never leave 1..count: they add up to less than 2 * (count / 4), which
+  // is at most the start position count / 2 and less than count minus it.
+  while (step > 1) {
+    const uint32_t probe = keys[position];
+    if (probe == blz) return position;
+    position += blz > probe ? step : -step;
+    step /= 2;
   }
-  // The codes 0 and 99999999 equal the probes of positions outside the
-  // table; such a hit is no record.
-  if (!found || position < 1 || position > count_) return -1;
-  return position;
+
+  // Step 1: walk record by record until the walk has gone both ways.
+  bool moved_up = false;
+  bool moved_down = false;
+  while (!(moved_up && moved_down)) {
+    const uint32_t probe = keys[std::clamp(position, 0, last_slot)];
+    if (probe == blz) {
+      // The codes 0 and 99999999 equal the probes of positions outside
+      // the table; such a hit is no record.
+      return position >= 1 && position <= count_ ? position : -1;
+    }
+    const bool up = blz > probe;
+    position += up ? 1 : -1;
+    moved_up |= up;
+    moved_down |= !up;
+  }
+  return -1;
 }
 
 Integer BankDirectoryView::IndexOfText(std::string_view text) const {

@@ -16,15 +16,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/vel_types.h"
 #include "objects/check/bank_record.h"
 
 namespace vel {
 
-// A read-only view of a block of bank records. It does not own the memory,
-// which must outlive the view. The record count is the block size divided
-// by the record size; a trailing partial record is not part of the view.
+// A read-only view of a block of bank records. It does not own the block,
+// which must outlive the view; it keeps a compact copy of the bank codes
+// (4 bytes per record) so that a search touches few cache lines. The record
+// count is the block size divided by the record size; a trailing partial
+// record is not part of the view.
 class BankDirectoryView {
  public:
   // An empty directory: count 0, every lookup misses.
@@ -59,6 +62,9 @@ class BankDirectoryView {
  private:
   const uint8_t* data_ = nullptr;
   Integer count_ = 0;
+  // keys_[i] is the bank code of record i (1..count_); keys_[0] and
+  // keys_[count_ + 1] hold the probe values below and above the table.
+  std::vector<uint32_t> keys_;
 };
 
 // Checks what the lookups rely on: a non-empty block of whole records, bank

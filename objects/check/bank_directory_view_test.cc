@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,15 @@ Integer ExactIndex(const std::vector<uint32_t>& codes, uint32_t blz) {
 }
 
 TEST(BankDirectoryViewTest, SearchAgreesWithExactSearchForEverySize) {
-  for (size_t count = 0; count <= 70; ++count) {
+  std::vector<size_t> counts;
+  for (size_t count = 0; count <= 70; ++count) counts.push_back(count);
+  for (size_t count : {127, 128, 129, 255, 256, 1000, 1023, 1024, 4051, 4096}) {
+    counts.push_back(count);
+  }
+  for (size_t count : counts) {
     std::vector<uint32_t> codes;
     for (size_t i = 0; i < count; ++i) {
-      codes.push_back(static_cast<uint32_t>(10000000 + 1000 * i + i * i));
+      codes.push_back(static_cast<uint32_t>(10000000 + 1000 * i + i * i % 997));
     }
     // Tables that reach the limits of the code range.
     if (count >= 2) {
@@ -122,7 +128,9 @@ TEST(BankDirectoryViewTest, EmptyAndPartialBlocks) {
 }
 
 TEST(BankDirectoryViewTest, TextConversion) {
-  const std::string block = MakeCodeBlock({10000000, 50000000, 89999999});
+  // 50000010 is what "5000000:" would give if ':' passed for a digit.
+  const std::string block =
+      MakeCodeBlock({10000000, 50000000, 50000010, 89999999});
   const BankDirectoryView view = ViewOf(block);
   const struct {
     const char* text;
@@ -130,7 +138,8 @@ TEST(BankDirectoryViewTest, TextConversion) {
   } cases[] = {
       {"10000000", 1},
       {"50000000", 2},
-      {"89999999", 3},
+      {"89999999", 4},
+      {"50000010", 3},
       {" 10000000", 1},     // leading blanks are skipped
       {"    50000000", 2},
       {"+50000000", 2},     // a sign is accepted
@@ -154,12 +163,82 @@ TEST(BankDirectoryViewTest, TextConversion) {
       {"0x2FAF080", -1},
       {"99999999999", -1},  // does not fit an integer
       {"-2147483648", -1},
+      // Eight characters that are not all digits.
+      {"5000000:", -1},
+      {"/0000000", -1},
+      {"5000000\xB0", -1},
+      {" 5000000", -1},     // the number 5000000
+      {"+5000000", -1},
+      {"0050000000", 2},    // ten characters, two leading zeros
   };
   for (const auto& c : cases) {
     EXPECT_EQ(view.IndexOfText(c.text), c.index) << "'" << c.text << "'";
   }
   // A NUL byte inside the text counts as a character.
   EXPECT_EQ(view.IndexOfText(std::string_view("10000000\0", 9)), -1);
+}
+
+// The conversion written plainly, for comparison: blanks, one sign, digits
+// to the end, no overflow, within the bank-code range.
+Integer ReferenceIndex(const std::vector<uint32_t>& codes, std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+  }
+  if (i == text.size()) return -1;
+  long long number = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    number = number * 10 + (text[i] - '0');
+    if (number > 100000000000LL) return -1;
+  }
+  if (negative) number = -number;
+  if (number < kLowestBlz || number > kHighestBlz) return -1;
+  return ExactIndex(codes, static_cast<uint32_t>(number));
+}
+
+TEST(BankDirectoryViewTest, TextConversionAgreesWithAPlainOne) {
+  const std::vector<uint32_t> codes = {10000000, 12345678, 12345680,
+                                       50000000, 80808080, 89999999};
+  const std::string block = MakeCodeBlock(codes);
+  const BankDirectoryView view = ViewOf(block);
+  static constexpr char kAlphabet[] = "0123456789 +-:/A\xB0\0";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+  std::mt19937 random(7);
+  auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    if (round % 2 == 0) {
+      // A present code with one or two characters changed, dropped or added.
+      text = std::to_string(codes[pick(codes.size())]);
+      for (int edits = 1 + static_cast<int>(pick(2)); edits > 0; --edits) {
+        const size_t at = pick(text.size() + 1);
+        switch (pick(3)) {
+          case 0:
+            if (at < text.size()) text[at] = alphabet[pick(alphabet.size())];
+            break;
+          case 1:
+            if (at < text.size()) text.erase(at, 1);
+            break;
+          default:
+            text.insert(at, 1, alphabet[pick(alphabet.size())]);
+        }
+      }
+    } else {
+      // Any text of up to eleven characters, mostly digits.
+      const size_t length = pick(12);
+      for (size_t i = 0; i < length; ++i) {
+        text += pick(4) == 0 ? alphabet[pick(alphabet.size())]
+                             : static_cast<char>('0' + pick(10));
+      }
+    }
+    ASSERT_EQ(view.IndexOfText(text), ReferenceIndex(codes, text))
+        << "'" << text << "'";
+  }
 }
 
 TEST(BankDirectoryViewTest, BankCodesByPan) {
