@@ -46,8 +46,9 @@ class VelUpdateApiTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete server_;
     delete served_;
-    // The data directory stays until process end: the manager keeps a
-    // package of it loaded.
+    // The manager keeps a package of the data directory loaded; its mapping
+    // stays valid after the files are removed.
+    delete data_;
   }
 
   static std::string Control(const std::string& query) {
