@@ -68,6 +68,7 @@ TEST(SpecialMethodsTest, Method57) {
       {"57", "0012345678", kCheckWrongCheckDigit},  // m = 00
       {"57", "2510500000", kCheckValid},        // d3d4 = 10, d7d8d9 = 000
       {"57", "2510499999", kCheckWrongCheckDigit},  // d7d8d9 = 999
+      {"57", "2510005000", kCheckWrongCheckDigit},  // d7d8d9 = 500
       {"57", "2513499999", kCheckWrongCheckDigit},  // d3d4 = 13
       {"57", "2500400000", kCheckWrongCheckDigit},  // d3d4 = 00
       {"57", "3112000499", kCheckValid},
@@ -78,6 +79,9 @@ TEST(SpecialMethodsTest, Method57) {
       {"57", "7777778800", kCheckNotPossible},
       {"57", "7777778801", kCheckNotPossible},
       {"57", "8888887700", kCheckNotPossible},
+      // m = 95: d1..d9 <- 1,2,1,2,... reduced: 9 + 1 + 2 = 12, P = 8 at
+      // d10 (read with the check digit at d3 it would fail).
+      {"57", "9501000008", kCheckValid},
       {"57", "3273043201", kCheckValid},        // check digit at d3
       {"57", "3263043201", kCheckWrongCheckDigit},
   };
@@ -88,6 +92,8 @@ TEST(SpecialMethodsTest, Methods77_87_97) {
   const MethodCase cases[] = {
       {"77", "0000012718", kCheckValid},
       {"77", "0000012719", kCheckWrongCheckDigit},
+      // S1 = 8 + 3*5 = 23 fails; S2 = 8*5 + 3*5 = 55 accepts.
+      {"77", "0000030008", kCheckValid},
       {"87", "0000207802", kCheckValid},
       {"87", "0000000406", kCheckValid},   // variant A
       {"87", "0000000407", kCheckWrongCheckDigit},
@@ -108,6 +114,9 @@ TEST(SpecialMethodsTest, MethodB9) {
       {"B9", "0007586470", kCheckValid},  // seven digits, P = 0
       {"B9", "0007586475", kCheckValid},  // P + 5
       {"B9", "0007586471", kCheckWrongCheckDigit},
+      // n = 9 is still seven digits: S = 1 + 9*6 = 55, P = 0 (the
+      // eight-digit sum would give P = 1).
+      {"B9", "0009000010", kCheckValid},
       {"B9", "0123456789", kCheckNeedSevenOrEight},
       {"B9", "1234567890", kCheckNeedSevenOrEight},
       {"B9", "0000123456", kCheckNeedSevenOrEight},

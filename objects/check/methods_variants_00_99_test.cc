@@ -25,6 +25,9 @@ TEST(VariantMethods00To99Test, CatalogueExamples) {
       {"25", "0347887838", kCheckWrongAccountType},
       {"25", "0810276160", kCheckValid},  // P = 10, d2 = 8, d10 = 0
       {"25", "0810276161", kCheckWrongCheckDigit},
+      // P = 10 with d2 = 9: S = 9*9 + 4*2 = 89, remainder 1.
+      {"25", "0900000040", kCheckValid},
+      {"25", "0900000041", kCheckWrongCheckDigit},
       {"26", "0011311440", kCheckValid},  // after the shift
       {"26", "1873716786", kCheckValid},
       {"50", "0002475227", kCheckValid},  // through the retry by three
@@ -48,6 +51,14 @@ TEST(VariantMethods00To99Test, CatalogueExamples) {
       {"68", "0329711246", kCheckValid},  // d1 = 0: no ten-digit rule
       {"69", "9300000000", kCheckNotPossible},
       {"69", "9763943699", kCheckValid},  // transformation check
+      // d1 = 9, d2 = 7: the transformation check alone, although the M11
+      // variant would accept (S = 9*8 + 7*7 = 121, P = 0 = d8).
+      {"69", "9700000000", kCheckWrongCheckDigit},
+      // 70, d4 = 6 and d5 = 9: only d9..d4 (96, P = 3); d1 takes no part.
+      {"70", "1006900003", kCheckValid},
+      // 73 and 80: only the M7 variant accepts (S = 2, M10 8, M7 5).
+      {"73", "0000000015", kCheckValid},
+      {"80", "0000000015", kCheckValid},
       {"74", "0000566658", kCheckValid},  // six-digit rule
       {"74", "0000566659", kCheckWrongCheckDigit},
       {"75", "0003542910", kCheckValid},
@@ -60,6 +71,7 @@ TEST(VariantMethods00To99Test, CatalogueExamples) {
       {"76", "4000005000", kCheckNotPossible},
       {"79", "1712590548", kCheckValid},  // check digit d9
       {"79", "3344617992", kCheckValid},
+      {"79", "9000000010", kCheckValid},  // d1 = 9: check digit d9
       {"79", "0123456789", kCheckWrongAccountType},
       {"83", "1234567890", kCheckNotPossible},  // never 13
       {"83", "0099100010", kCheckValid},  // d3 = d4 = 9
@@ -93,6 +105,11 @@ TEST(VariantMethods00To99Test, VariantSequences) {
   const MethodCase cases[] = {
       // 90: C answers 4 for d10 = 7, then D and E still run.
       {"90", "0000000007", kCheckWrongCheckDigit},
+      // 90: only E accepts: plain 5*2 = 10 (not reduced), P = 0.
+      {"90", "0000000050", kCheckValid},
+      // 75, eight digits: d2..d6 = 0,1,2,3,4 <- 2,1,2,1,2 gives 16, P = 4
+      // at d7.
+      {"75", "0012344000", kCheckValid},
       // 49: 1501824 is valid by 00; 1234567899 by 01.
       {"49", "1501824", kCheckValid},
       {"49", "1234567899", kCheckValid},

@@ -21,16 +21,21 @@ TEST(VariantMethodsA0ToD9Test, CatalogueExamples) {
       {"B0", "8123456789", kCheckWrongAccountType},
       {"B0", "1234567190", kCheckNotPossible},  // d8 = 1
       {"B0", "1234567868", kCheckValid},
+      {"B0", "1234567690", kCheckNotPossible},  // d8 = 6
       {"B0", "1234567869", kCheckWrongCheckDigit},
       {"B6", "0269101462", kCheckValid},  // 2691 range: method 20
       {"B6", "0123404431", kCheckValid},  // method 53 with 12345678
       {"B6", "1130445166", kCheckValid},  // method 20
+      // Upper end of the 2691..2699 range: method 20 (S = 183, P = 4);
+      // method 53 would want d4 = 7.
+      {"B6", "0269900004", kCheckValid},
       {"B7", "0000999999", kCheckNotPossible},
       {"B7", "0006000000", kCheckNotPossible},
       {"B7", "0900000000", kCheckNotPossible},
       {"B7", "0001281718", kCheckValid},
       {"B7", "0779237609", kCheckValid},
       {"B7", "0779237608", kCheckWrongCheckDigit},
+      {"B7", "0899000008", kCheckValid},  // upper end of the range
       {"B8", "5100000000", kCheckNotPossible},
       {"B8", "9010000000", kCheckNotPossible},
       {"B8", "9100000000", kCheckNotPossible},
@@ -45,6 +50,7 @@ TEST(VariantMethodsA0ToD9Test, CatalogueExamples) {
       {"C5", "0050000000", kCheckNotPossible},
       {"C5", "0060000000", kCheckWrongAccountType},
       {"C5", "0000090000", kCheckWrongAccountType},
+      {"C5", "0001100000", kCheckWrongAccountType},  // seven digits
       {"C5", "0900000000", kCheckWrongAccountType},
       {"C5", "2000000000", kCheckWrongAccountType},
       {"C5", "7000000000", kCheckNotPossible},
@@ -60,6 +66,9 @@ TEST(VariantMethodsA0ToD9Test, CatalogueExamples) {
       {"D8", "0000123456", kCheckWrongAccountType},
       {"D8", "1940199530", kCheckValid},
       {"D2", "5520340930", kCheckValid},
+      // In a range that 95 leaves unchecked; valid under 06 only, so 00
+      // and 68 decide.
+      {"D2", "0010000009", kCheckWrongCheckDigit},
   };
   ExpectCases(cases);
 }
@@ -86,6 +95,8 @@ TEST(VariantMethodsA0ToD9Test, ConditionsChooseTheMethod) {
       {"C3", "9000000000", kCheckValid},
       {"C4", "9000000000", kCheckValid},
       {"C4", "0000000000", kCheckZeroAccount},
+      // D5: S = 5*2 = 10 fails M11 (1) and M7 (4); M10 gives 0.
+      {"D5", "0000000050", kCheckValid},
       // D8: d1 not 0 uses 00.
       {"D8", "8000000003", kCheckValid},
       // D0: d1d2 = 57 is not checked; other 5x numbers use method 20.
