@@ -99,33 +99,39 @@ constexpr int ReducedSumAt(const AccountDigits& d, const int (&positions)[N],
   return WeightedSumAt<SumKind::kReduced>(d, positions, w);
 }
 
-// Check-digit derivations. A derived value of 10 or more matches no digit,
-// so the comparison rejects every account number that leads to it.
+// Check-digit derivations from a non-negative sum. A derived value of 10 or
+// more matches no digit, so the comparison rejects every account number
+// that leads to it.
 inline constexpr int kNoDigit = 10;
 
+// Remainder of a non-negative sum (unsigned arithmetic is cheaper).
+constexpr int Remainder(int s, unsigned divisor) {
+  return static_cast<int>(static_cast<unsigned>(s) % divisor);
+}
+
 // M10: 10 - (S mod 10); 10 becomes 0.
-constexpr int M10(int s) { return (10 - s % 10) % 10; }
+constexpr int M10(int s) { return (10 - Remainder(s, 10)) % 10; }
 
 // M11: remainder 0 or 1 gives 0, else 11 - remainder.
 constexpr int M11(int s) {
-  const int r = s % 11;
+  const int r = Remainder(s, 11);
   return r <= 1 ? 0 : 11 - r;
 }
 
 // M11X: 11 - remainder; remainder 0 gives 0, remainder 1 gives 10 (invalid).
 constexpr int M11X(int s) {
-  const int r = s % 11;
+  const int r = Remainder(s, 11);
   return r == 0 ? 0 : 11 - r;
 }
 
 // M11R: the remainder itself; 10 is invalid.
-constexpr int M11R(int s) { return s % 11; }
+constexpr int M11R(int s) { return Remainder(s, 11); }
 
 // M7: 7 - (S mod 7); 7 becomes 0.
-constexpr int M7(int s) { return (7 - s % 7) % 7; }
+constexpr int M7(int s) { return (7 - Remainder(s, 7)) % 7; }
 
 // M9: 9 - (S mod 9); 9 becomes 0.
-constexpr int M9(int s) { return (9 - s % 9) % 9; }
+constexpr int M9(int s) { return (9 - Remainder(s, 9)) % 9; }
 
 // Compares a derived check digit with the digit at the check position.
 constexpr int CompareCheckDigit(int derived, int digit) {
