@@ -33,7 +33,7 @@ TEST_F(SyntheticReleaseTest, HoldsTheBankRecordsSorted) {
                                           80000000, 89999999};
   ASSERT_EQ(GetBankAnzahl(), static_cast<Integer>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(GetBankByIndex(static_cast<Integer>(i + 1)).Blz, expected[i]);
+    EXPECT_EQ(uint32_t{GetBankByIndex(static_cast<Integer>(i + 1)).Blz}, expected[i]);
   }
   EXPECT_EQ(BankDataSize(), expected.size() * kBankRecordSize);
 }
@@ -41,16 +41,16 @@ TEST_F(SyntheticReleaseTest, HoldsTheBankRecordsSorted) {
 TEST_F(SyntheticReleaseTest, FieldsOfSelectedBanks) {
   // The bank record wins over the branch line of the same code.
   const TBankRecord central = Bank("30000000");
-  EXPECT_EQ(central.Plz, 40212u);
+  EXPECT_EQ(uint32_t{central.Plz}, 40212u);
   EXPECT_EQ(BankText(central.Ort), "D\xFCsseldorf");
   EXPECT_EQ(central.Rule, 140);  // "E0"
-  EXPECT_EQ(central.RecordNo, 10u);
-  EXPECT_EQ(central.IbanRule, 99);
+  EXPECT_EQ(uint32_t{central.RecordNo}, 10u);
+  EXPECT_EQ(uint16_t{central.IbanRule}, 99);
   EXPECT_EQ(central.IbanRuleVersion, 0);
   EXPECT_EQ(BankText(central.Bic), "TESTDEDDXXX");
 
   const TBankRecord landesbank = Bank("50000000");
-  EXPECT_EQ(landesbank.Plz, 1067u);
+  EXPECT_EQ(uint32_t{landesbank.Plz}, 1067u);
   EXPECT_EQ(BankText(landesbank.Name58),
             "Landesbank Teststadt - Girozentrale -");
   EXPECT_EQ(BankText(landesbank.Name27), "Landesbank Test - E 1 -");
@@ -58,27 +58,27 @@ TEST_F(SyntheticReleaseTest, FieldsOfSelectedBanks) {
   EXPECT_EQ(BankText(landesbank.Bic), "LATEDE8D");
   EXPECT_EQ(landesbank.Rule, 101);  // "A1"
   EXPECT_EQ(landesbank.DeleteFlag, 1);
-  EXPECT_EQ(landesbank.IbanRule, 55);
+  EXPECT_EQ(uint16_t{landesbank.IbanRule}, 55);
 
   const TBankRecord last = Bank("89999999");
   EXPECT_EQ(BankText(last.Name20), "UniCredit Bank-HypoV");
   EXPECT_EQ(last.Rule, 139);  // "D9"
-  EXPECT_EQ(last.Pan, 0u);
+  EXPECT_EQ(uint32_t{last.Pan}, 0u);
   EXPECT_EQ(BankText(last.Bic), "");
 }
 
 TEST_F(SyntheticReleaseTest, SuccessorChain) {
   const TBankRecord old_bank = Bank("20000001");
   EXPECT_EQ(old_bank.ChangeMark, 'D');
-  EXPECT_EQ(old_bank.SuccessorBlz, 20000002u);
+  EXPECT_EQ(uint32_t{old_bank.SuccessorBlz}, 20000002u);
   const TBankRecord middle = Bank("20000002");
   EXPECT_EQ(middle.ChangeMark, 'M');
   EXPECT_EQ(middle.DeleteFlag, 1);
-  EXPECT_EQ(middle.SuccessorBlz, 20000003u);
+  EXPECT_EQ(uint32_t{middle.SuccessorBlz}, 20000003u);
   const TBankRecord new_bank = Bank("20000003");
   EXPECT_EQ(new_bank.ChangeMark, 'A');
-  EXPECT_EQ(new_bank.SuccessorBlz, 0u);
-  EXPECT_EQ(new_bank.IbanRule, 5);
+  EXPECT_EQ(uint32_t{new_bank.SuccessorBlz}, 0u);
+  EXPECT_EQ(uint16_t{new_bank.IbanRule}, 5);
   EXPECT_EQ(new_bank.IbanRuleVersion, 1);
   EXPECT_EQ(BankText(new_bank.Name20), "Nordbank neu");
 }

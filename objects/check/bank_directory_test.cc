@@ -90,19 +90,19 @@ TEST_F(BankDirectoryTest, EveryRecordEqualsItsSourceLine) {
     const SourceBank& s = Banks()[i];
     const TBankRecord r = GetBankByIndex(static_cast<Integer>(i + 1));
     SCOPED_TRACE("source line " + std::to_string(s.line));
-    EXPECT_EQ(r.Blz, std::stoul(s.blz));
+    EXPECT_EQ(uint32_t{r.Blz}, std::stoul(s.blz));
     EXPECT_EQ(BankText(r.Name58), s.name);
-    EXPECT_EQ(r.Plz, std::stoul(s.plz));
+    EXPECT_EQ(uint32_t{r.Plz}, std::stoul(s.plz));
     EXPECT_EQ(BankText(r.Ort), s.ort);
     EXPECT_EQ(BankText(r.Name27), s.short_name);
-    EXPECT_EQ(r.Pan, s.pan == "     " ? 0u : std::stoul(s.pan));
+    EXPECT_EQ(uint32_t{r.Pan}, s.pan == "     " ? 0u : std::stoul(s.pan));
     EXPECT_EQ(BankText(r.Bic), s.bic);
     EXPECT_EQ(r.Rule, MethodNumber(s.method));
-    EXPECT_EQ(r.RecordNo, std::stoul(s.record_no));
+    EXPECT_EQ(uint32_t{r.RecordNo}, std::stoul(s.record_no));
     EXPECT_EQ(r.ChangeMark, s.mark[0]);
     EXPECT_EQ(r.DeleteFlag, s.deletion == "1" ? 1 : 0);
-    EXPECT_EQ(r.SuccessorBlz, std::stoul(s.successor));
-    EXPECT_EQ(r.IbanRule, std::stoul(s.iban_rule));
+    EXPECT_EQ(uint32_t{r.SuccessorBlz}, std::stoul(s.successor));
+    EXPECT_EQ(uint16_t{r.IbanRule}, std::stoul(s.iban_rule));
     EXPECT_EQ(r.IbanRuleVersion, std::stoul(s.iban_version));
     // The 20-character name is the short name, or a shorter prefix of it.
     const std::string_view name20 = BankText(r.Name20);
@@ -133,27 +133,27 @@ TEST_F(BankDirectoryTest, FirstAndLastRecord) {
   EXPECT_EQ(GetBankIndexByString("10000000"), 1);
   EXPECT_EQ(GetBankIndexByString("87096214"), GetBankAnzahl());
   const TBankRecord first = GetBankByIndex(1);
-  EXPECT_EQ(first.Blz, 10000000u);
+  EXPECT_EQ(uint32_t{first.Blz}, 10000000u);
   EXPECT_EQ(BankText(first.Name58), "Bundesbank");
-  EXPECT_EQ(first.Plz, 10591u);
+  EXPECT_EQ(uint32_t{first.Plz}, 10591u);
   EXPECT_EQ(BankText(first.Ort), "Berlin");
   EXPECT_EQ(BankText(first.Bic), "MARKDEF1100");
-  EXPECT_EQ(first.Pan, 20100u);
+  EXPECT_EQ(uint32_t{first.Pan}, 20100u);
   EXPECT_EQ(first.Rule, 9);
   const TBankRecord last = GetBankByIndex(GetBankAnzahl());
-  EXPECT_EQ(last.Blz, 87096214u);
+  EXPECT_EQ(uint32_t{last.Blz}, 87096214u);
   EXPECT_EQ(BankText(last.Name58), "Volksbank Chemnitz");
-  EXPECT_EQ(last.Plz, 9003u);
+  EXPECT_EQ(uint32_t{last.Plz}, 9003u);
 }
 
 TEST_F(BankDirectoryTest, IndexesOutsideTheTableGiveTheZeroRecord) {
   for (Integer index : {-1, 0, GetBankAnzahl() + 1}) {
     const TBankRecord r = GetBankByIndex(index);
-    EXPECT_EQ(r.Blz, 0u) << index;
+    EXPECT_EQ(uint32_t{r.Blz}, 0u) << index;
     EXPECT_EQ(BankText(r.Name58), "") << index;
     EXPECT_EQ(r.Rule, 0) << index;
     EXPECT_EQ(r.ChangeMark, '\0') << index;
-    EXPECT_EQ(r.SuccessorBlz, 0u) << index;
+    EXPECT_EQ(uint32_t{r.SuccessorBlz}, 0u) << index;
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(BankDirectoryTest, NestedOpeningCountsUp) {
   CloseBankDirectory();
   EXPECT_EQ(GetBankAnzahl(), 0);
   EXPECT_EQ(GetBankIndexByString("10000000"), -1);
-  EXPECT_EQ(GetBankByIndex(1).Blz, 0u);
+  EXPECT_EQ(uint32_t{GetBankByIndex(1).Blz}, 0u);
   EXPECT_EQ(GetBlzByPan("0"), "");
   CloseBankDirectory();  // one too many: harmless
   EXPECT_EQ(GetBankAnzahl(), 0);

@@ -99,8 +99,8 @@ TEST(BankDirectoryViewTest, RecordsOutsideTheTableAreAllZero) {
     EXPECT_TRUE(IsAllZero(view.RecordAt(index))) << index;
     EXPECT_EQ(view.BlzAt(index), 0u) << index;
   }
-  EXPECT_EQ(view.RecordAt(1).Blz, 10000000u);
-  EXPECT_EQ(view.RecordAt(3).Blz, 30000000u);
+  EXPECT_EQ(uint32_t{view.RecordAt(1).Blz}, 10000000u);
+  EXPECT_EQ(uint32_t{view.RecordAt(3).Blz}, 30000000u);
   EXPECT_EQ(BankText(view.RecordAt(2).Name58), "Bank 20000000");
   const TBankRecord zero = view.RecordAt(0);
   EXPECT_EQ(BankText(zero.Name58), "");

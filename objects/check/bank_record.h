@@ -3,6 +3,10 @@
 // the struct is packed, little-endian and never reordered. This header is
 // the only place that knows the byte layout: the build tool writes records
 // through it and the directory reads them through it.
+//
+// The integer fields are unaligned: read them by value (a copy, or
+// uint32_t{r.Blz} in a test macro); never bind a reference to one, which the
+// undefined-behaviour sanitizer reports as a misaligned access.
 #ifndef VEL_OBJECTS_CHECK_BANK_RECORD_H_
 #define VEL_OBJECTS_CHECK_BANK_RECORD_H_
 
@@ -82,7 +86,8 @@ inline std::string_view BankText(const uint8_t (&field)[N]) {
 template <size_t N>
 inline void SetBankText(uint8_t (&field)[N], std::string_view text) {
   static_assert(N >= 2);
-  WriteShortString(field, N - 1, text);
+  // An empty view may carry a null pointer, which must not reach memcpy.
+  WriteShortString(field, N - 1, text.empty() ? std::string_view("", 0) : text);
 }
 
 // Copies the record that starts at `bytes` (kBankRecordSize bytes).

@@ -257,17 +257,20 @@ bool ReadBankFile(std::string_view file_name, std::string_view content,
     const std::string what = ParseLine(line, &record, &is_bank);
     if (!what.empty()) return fail(line_number, what);
 
+    // A copy of the code: the record is packed, its fields must not be
+    // bound to references.
+    const uint32_t blz = record.Blz;
     if (is_bank) {
-      const auto [it, inserted] = bank_line.emplace(record.Blz, line_number);
+      const auto [it, inserted] = bank_line.emplace(blz, line_number);
       if (!inserted) {
         return fail(line_number,
-                    "bank code " + std::to_string(record.Blz) +
+                    "bank code " + std::to_string(blz) +
                         " has a second bank record (1); the first is on line " +
                         std::to_string(it->second));
       }
       banks.emplace_back(record, line_number);
     } else {
-      first_branch_line.emplace(record.Blz, line_number);
+      first_branch_line.emplace(blz, line_number);
     }
   }
 

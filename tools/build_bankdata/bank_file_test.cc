@@ -51,20 +51,20 @@ TEST(BankFileTest, LongFormatFillsEveryField) {
   ASSERT_TRUE(Read(line.Long() + "\n", &records, &error)) << error;
   ASSERT_EQ(records.size(), 1u);
   const TBankRecord& r = records[0];
-  EXPECT_EQ(r.Blz, 10020000u);
+  EXPECT_EQ(uint32_t{r.Blz}, 10020000u);
   EXPECT_EQ(BankText(r.Name58), "Berliner Testbank");
-  EXPECT_EQ(r.Plz, 10117u);
+  EXPECT_EQ(uint32_t{r.Plz}, 10117u);
   EXPECT_EQ(BankText(r.Ort), "Berlin");
   EXPECT_EQ(BankText(r.Name27), "Berliner Testbank");
   EXPECT_EQ(BankText(r.Name20), "Berliner Testbank");
-  EXPECT_EQ(r.Pan, 10020u);
+  EXPECT_EQ(uint32_t{r.Pan}, 10020u);
   EXPECT_EQ(BankText(r.Bic), "BETEDEBBXXX");
   EXPECT_EQ(r.Rule, 103);  // "A3"
-  EXPECT_EQ(r.RecordNo, 42u);
+  EXPECT_EQ(uint32_t{r.RecordNo}, 42u);
   EXPECT_EQ(r.ChangeMark, 'M');
   EXPECT_EQ(r.DeleteFlag, 1);
-  EXPECT_EQ(r.SuccessorBlz, 10030000u);
-  EXPECT_EQ(r.IbanRule, 42);
+  EXPECT_EQ(uint32_t{r.SuccessorBlz}, 10030000u);
+  EXPECT_EQ(uint16_t{r.IbanRule}, 42);
   EXPECT_EQ(r.IbanRuleVersion, 1);
   // Unused text bytes are zero, so equal input gives equal blocks.
   EXPECT_EQ(r.Name58[1 + 17], 0);
@@ -78,9 +78,9 @@ TEST(BankFileTest, ShortFormatHasNoIbanRule) {
   std::string error;
   ASSERT_TRUE(Read(line.Short() + "\n", &records, &error)) << error;
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].Blz, 10020000u);
-  EXPECT_EQ(records[0].SuccessorBlz, 10030000u);
-  EXPECT_EQ(records[0].IbanRule, 0);
+  EXPECT_EQ(uint32_t{records[0].Blz}, 10020000u);
+  EXPECT_EQ(uint32_t{records[0].SuccessorBlz}, 10030000u);
+  EXPECT_EQ(uint16_t{records[0].IbanRule}, 0);
   EXPECT_EQ(records[0].IbanRuleVersion, 0);
 }
 
@@ -97,8 +97,8 @@ TEST(BankFileTest, AcceptsCrlfAndMissingFinalLineEnd) {
       std::string error;
       ASSERT_TRUE(Read(content, &records, &error)) << error;
       ASSERT_EQ(records.size(), 2u);
-      EXPECT_EQ(records[1].Blz, 20000000u);
-      EXPECT_EQ(records[1].IbanRule, long_format ? 42 : 0);
+      EXPECT_EQ(uint32_t{records[1].Blz}, 20000000u);
+      EXPECT_EQ(uint16_t{records[1].IbanRule}, long_format ? 42 : 0);
     }
   }
 }
@@ -120,10 +120,10 @@ TEST(BankFileTest, KeepsBanksOnlySortedAndKeepsDeletedOnes) {
   std::string error;
   ASSERT_TRUE(Read(content, &records, &error)) << error;
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[0].Blz, 10000000u);
-  EXPECT_EQ(records[1].Blz, 30000000u);
+  EXPECT_EQ(uint32_t{records[0].Blz}, 10000000u);
+  EXPECT_EQ(uint32_t{records[1].Blz}, 30000000u);
   EXPECT_EQ(records[1].ChangeMark, 'D');
-  EXPECT_EQ(records[2].Blz, 80000000u);
+  EXPECT_EQ(uint32_t{records[2].Blz}, 80000000u);
   EXPECT_EQ(BankText(records[2].Name58), "Berliner Testbank");
 }
 
@@ -140,9 +140,9 @@ TEST(BankFileTest, BlankPanAndBicAreNone) {
   ASSERT_TRUE(Read(line.Long() + "\n" + eight.Long() + "\n", &records, &error))
       << error;
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].Pan, 0u);
+  EXPECT_EQ(uint32_t{records[0].Pan}, 0u);
   EXPECT_EQ(BankText(records[0].Bic), "");
-  EXPECT_EQ(records[1].Pan, 0u);
+  EXPECT_EQ(uint32_t{records[1].Pan}, 0u);
   EXPECT_EQ(BankText(records[1].Bic), "BETEDEBB");
 }
 
