@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "objects/data/release_data.h"
 
@@ -193,14 +194,14 @@ bool CheckBankBlock(const uint8_t* data, size_t size, std::string* error) {
   uint32_t previous = 0;
   for (size_t i = 0; i < count; ++i) {
     const TBankRecord record = DecodeBankRecord(data + i * kBankRecordSize);
-    const std::string where = "bank record " + std::to_string(i + 1) + ": ";
+    auto where = [i]() { return "bank record " + std::to_string(i + 1) + ": "; };
     if (record.Blz < kLowestBlz || record.Blz > kHighestBlz) {
-      SetError(error, where + "bank code " + std::to_string(record.Blz) +
+      SetError(error, where() + "bank code " + std::to_string(record.Blz) +
                           " out of range");
       return false;
     }
     if (i > 0 && record.Blz <= previous) {
-      SetError(error, where + "bank code " + std::to_string(record.Blz) +
+      SetError(error, where() + "bank code " + std::to_string(record.Blz) +
                           " not above its predecessor " +
                           std::to_string(previous));
       return false;
@@ -211,7 +212,7 @@ bool CheckBankBlock(const uint8_t* data, size_t size, std::string* error) {
         record.Name27[0] > sizeof record.Name27 - 1 ||
         record.Bic[0] > sizeof record.Bic - 1 ||
         record.Name20[0] > sizeof record.Name20 - 1) {
-      SetError(error, where + "text length beyond its field");
+      SetError(error, where() + "text length beyond its field");
       return false;
     }
   }
@@ -223,10 +224,16 @@ bool OpenBankDirectory(std::string* error) {
     ++g_open_count;
     return true;
   }
-  const uint8_t* data = BankDataBlock();
-  const size_t size = BankDataSize();
-  if (!CheckBankBlock(data, size, error)) return false;
-  g_directory = BankDirectoryView(data, size);
+  try {
+    const uint8_t* data = BankDataBlock();
+    const size_t size = BankDataSize();
+    if (!CheckBankBlock(data, size, error)) return false;
+    g_directory = BankDirectoryView(data, size);
+  } catch (const std::bad_alloc&) {
+    g_directory = BankDirectoryView();
+    SetError(error, "no memory for the bank directory");
+    return false;
+  }
   g_open_count = 1;
   return true;
 }
