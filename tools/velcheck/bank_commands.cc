@@ -1,0 +1,274 @@
+#include "tools/velcheck/bank_commands.h"
+
+#include "VelCheck.h"
+#include "tools/velcheck/bank_details.h"
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/library_calls.h"
+#include "tools/velcheck/result_codes.h"
+
+namespace vel {
+
+const CommandInfo kBankCommand = {
+    "bank", "BLZ",
+    "Shows the bank with the bank code BLZ.",
+    "Names (58, 27 and 20 characters), postcode, city, BIC, check-digit\n"
+    "method, PAN institute number, the change mark of the last directory\n"
+    "release, an announced deletion and the successor bank code.\n"
+    "\n"
+    "Exit status: 0 found; 1 unknown, or deleted from the directory (its\n"
+    "data are still shown); 2 usage or data error.\n",
+    RunBankCommand};
+
+const CommandInfo kSearchCommand = {
+    "search", "PATTERN... [--full] [--words]",
+    "Searches banks by name.",
+    "Every word of PATTERN must occur in the bank's short name, upper and\n"
+    "lower case alike. Banks deleted from the directory are left out.\n"
+    "Options:\n"
+    "  -f, --full   search the full names as well, and show them\n"
+    "  -w, --words  a word must match a whole word of the name, not a part\n"
+    "\n"
+    "Exit status: 0 at least one bank found; 1 none; 2 usage or data error.\n",
+    RunSearchCommand};
+
+const CommandInfo kListCommand = {
+    "list", "",
+    "Lists every bank of the directory that is not deleted.",
+    "One line per bank: bank code, short name, postcode and city.\n",
+    RunListCommand};
+
+const CommandInfo kVersionCommand = {
+    "version", "",
+    "Shows the version of the loaded bank data and its validity period.",
+    "",
+    RunVersionCommand};
+
+namespace {
+
+constexpr OptionSpec kSearchOptions[] = {
+    {"--full", false, 'f'},
+    {"--words", false, 'w'},
+};
+
+std::string Trimmed(const std::string& arg) {
+  const size_t first = arg.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const size_t last = arg.find_last_not_of(" \t");
+  return arg.substr(first, last - first + 1);
+}
+
+std::string PaddedTo(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+void PrintField(const Console& console, const char* label,
+                const std::string& latin1) {
+  console.Line(PaddedTo(label, 15) + latin1);
+}
+
+// One line (or JSON object) for a bank of a search or the list.
+void PrintBankLine(const Console& console, const std::string& blz, bool full) {
+  const std::string short_name = LibraryText(VelCheckGetBankName27(blz.c_str()));
+  const std::string postcode = LibraryText(VelCheckGetBankPlz(blz.c_str()));
+  const std::string city = LibraryText(VelCheckGetBankOrt(blz.c_str()));
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("blz", blz).AddLatin1("short_name", short_name);
+    if (full) {
+      object.AddLatin1("name", LibraryText(VelCheckGetBankName58(blz.c_str())));
+    }
+    object.AddLatin1("postcode", postcode).AddLatin1("city", city);
+    console.Json(object);
+    return;
+  }
+  const std::string name =
+      full ? LibraryText(VelCheckGetBankName58(blz.c_str())) : short_name;
+  console.Line(blz + "  " + PaddedTo(name, full ? 58 : 27) + "  " + postcode +
+               " " + city);
+}
+
+}  // namespace
+
+int RunBankCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kBankCommand, args, {}, 1, 1, console, &parsed, &status)) {
+    return status;
+  }
+  const std::string blz = console.FromUser(Trimmed(parsed.positionals[0]));
+  const int method = VelCheckGetRule(blz.c_str());
+  if (IsDataErrorCode(method)) return ReportDataError(console, method);
+  if (method < 0) {
+    const std::string text = LibraryErrorMessage(-1);
+    if (console.json()) {
+      JsonObject object;
+      object.AddLatin1("blz", blz).AddInteger("code", -1).AddLatin1("text", text)
+          .AddUtf8("result", "invalid");
+      console.Json(object);
+    } else {
+      console.Line(text + " (code -1)");
+    }
+    return kExitInvalid;
+  }
+  const char* c_blz = blz.c_str();
+  const std::string name58 = LibraryText(VelCheckGetBankName58(c_blz));
+  const std::string name27 = LibraryText(VelCheckGetBankName27(c_blz));
+  const std::string name20 = LibraryText(VelCheckGetBankName20(c_blz));
+  const std::string postcode = LibraryText(VelCheckGetBankPlz(c_blz));
+  const std::string city = LibraryText(VelCheckGetBankOrt(c_blz));
+  const std::string bic = LibraryText(VelCheckGetBic(c_blz));
+  const std::string with_plus = blz + "+";
+  const std::string pan = LibraryText(VelCheckGetBic(with_plus.c_str()));
+  const std::optional<BankChange> change =
+      ParseBankChange(LibraryText(VelCheckGetBankName20(with_plus.c_str())));
+
+  // A bank deleted from the directory answers, but its bank code is no
+  // longer valid: say so with the account check's words.
+  int deleted_code = 0;
+  if (change && change->mark == 'D') deleted_code = change->has_successor() ? -3 : -2;
+  const std::string deleted_text =
+      deleted_code != 0 ? LibraryErrorMessage(deleted_code) : std::string();
+
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("blz", blz)
+        .AddLatin1("name", name58)
+        .AddLatin1("short_name", name27)
+        .AddLatin1("name20", name20)
+        .AddLatin1("postcode", postcode)
+        .AddLatin1("city", city)
+        .AddLatin1("bic", bic)
+        .AddUtf8("method", MethodCode(method))
+        .AddLatin1("pan", pan);
+    if (change) {
+      object.AddUtf8("change_mark", std::string(1, change->mark))
+          .AddBool("deletion_announced", change->deletion_announced);
+      if (change->has_successor()) {
+        object.AddUtf8("successor", change->successor);
+      } else {
+        object.AddNull("successor");
+      }
+    }
+    if (deleted_code != 0) {
+      object.AddInteger("code", deleted_code).AddLatin1("text", deleted_text)
+          .AddUtf8("result", "invalid");
+    } else {
+      object.AddUtf8("result", "valid");
+    }
+    console.Json(object);
+  } else {
+    PrintField(console, "Bank code:", blz);
+    PrintField(console, "Name:", name58);
+    PrintField(console, "Short name:", name27);
+    PrintField(console, "Name (20):", name20);
+    PrintField(console, "Postcode:", postcode);
+    PrintField(console, "City:", city);
+    PrintField(console, "BIC:", bic.empty() ? "(none)" : bic);
+    PrintField(console, "Method:", MethodCode(method));
+    PrintField(console, "PAN:", pan.empty() ? "(none)" : pan);
+    if (change) {
+      PrintField(console, "Change mark:",
+                 std::string(1, change->mark) + " (" +
+                     ChangeMarkName(change->mark) + ")");
+      PrintField(console, "Deletion:",
+                 change->deletion_announced ? "announced" : "not announced");
+      PrintField(console, "Successor:",
+                 change->has_successor() ? change->successor : "(none)");
+    }
+    if (deleted_code != 0) {
+      PrintField(console, "Status:",
+                 deleted_text + " (code " + std::to_string(deleted_code) + ")");
+    }
+  }
+  return deleted_code != 0 ? kExitInvalid : kExitValid;
+}
+
+int RunSearchCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kSearchCommand, args, kSearchOptions, 1, 64, console,
+                      &parsed, &status)) {
+    return status;
+  }
+  std::string pattern;
+  for (const std::string& word : parsed.positionals) {
+    if (!pattern.empty()) pattern += ' ';
+    pattern += word;
+  }
+  pattern = console.FromUser(pattern);
+  const bool full = parsed.Has("--full");
+  if (full && (pattern.empty() || pattern.back() != '+')) pattern += '+';
+  const int partial = parsed.Has("--words") ? 0 : 1;
+  std::string blz = LibraryText(VelCheckGetFirstMatch(pattern.c_str(), partial));
+  if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
+  size_t found = 0;
+  while (!blz.empty()) {
+    PrintBankLine(console, blz, full);
+    ++found;
+    blz = LibraryText(VelCheckGetNextMatch());
+  }
+  if (found == 0) {
+    console.Error("no bank matches");
+    return kExitInvalid;
+  }
+  return kExitValid;
+}
+
+int RunListCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kListCommand, args, {}, 0, 0, console, &parsed, &status)) {
+    return status;
+  }
+  std::string blz = LibraryText(VelCheckGetFirstBank());
+  if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
+  while (!blz.empty()) {
+    PrintBankLine(console, blz, false);
+    blz = LibraryText(VelCheckGetNextBank());
+  }
+  return kExitValid;
+}
+
+int RunVersionCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kVersionCommand, args, {}, 0, 0, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  const std::string version = LibraryText(VelCheckGetVersion());
+  if (const int error = DataErrorOfText(version)) {
+    return ReportDataError(console, error);
+  }
+  const std::optional<VersionDetails> details =
+      ParseVersionExtended(LibraryText(VelCheckGetVersionExtended()));
+  std::optional<std::string> from, until;
+  if (details) {
+    from = ShortDateToIso(details->valid_from);
+    until = ShortDateToIso(details->valid_until);
+  }
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("version", version);
+    if (details) {
+      object.AddInteger("year", details->year)
+          .AddInteger("quarter", details->quarter)
+          .AddInteger("revision", details->revision);
+      if (from) object.AddUtf8("valid_from", *from);
+      if (until) object.AddUtf8("valid_until", *until);
+    }
+    console.Json(object);
+    return kExitValid;
+  }
+  console.Line(version);
+  if (details) {
+    console.Line("Bank data " + std::to_string(details->year) + " quarter " +
+                 std::to_string(details->quarter) + ", revision " +
+                 std::to_string(details->revision) + ", valid from " +
+                 details->valid_from + " to " + details->valid_until);
+  }
+  return kExitValid;
+}
+
+}  // namespace vel

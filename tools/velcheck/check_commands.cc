@@ -1,0 +1,114 @@
+#include "tools/velcheck/check_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "VelCheck.h"
+#include "tools/velcheck/account_checker.h"
+#include "tools/velcheck/bulk_processor.h"
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/library_calls.h"
+#include "tools/velcheck/result_codes.h"
+
+namespace vel {
+
+const CommandInfo kCheckCommand = {
+    "check", "BLZ ACCOUNT",
+    "Checks an account number at the bank with the bank code BLZ.",
+    "Prints the account check's text and code. A bank code that was deleted\n"
+    "from the bank directory, or that is announced for deletion, is reported\n"
+    "as such (codes -2 and -3, and 100 or 200 added to the code).\n"
+    "\n"
+    "Exit status: 0 valid, or no check possible at this bank (codes 1 to 4);\n"
+    "1 invalid; 2 usage or data error.\n",
+    RunCheckCommand};
+
+const CommandInfo kBulkCommand = {
+    "bulk", "[FILE]",
+    "Checks every BLZ;ACCOUNT line of FILE (standard input without FILE or\n"
+    "with \"-\").",
+    "Writes one line per input line: BLZ;ACCOUNT;CODE;TEXT, or with --json one\n"
+    "object with line, blz, account, code, text, result and deletion. Blank\n"
+    "lines are skipped; a malformed line (no or several \";\", longer than\n"
+    "1024 bytes, a NUL byte) is reported on standard error with its line\n"
+    "number, and the run goes on. Input of any length is read in constant\n"
+    "memory; answers are flushed whenever the tool waits for more input.\n"
+    "\n"
+    "Exit status: 0 every line valid or without verdict; 1 some line invalid;\n"
+    "2 a malformed line, a read error or a data error (which stops the run).\n",
+    RunBulkCommand};
+
+namespace {
+
+std::string TrimmedArgument(const std::string& arg) {
+  const size_t first = arg.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const size_t last = arg.find_last_not_of(" \t");
+  return arg.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+int RunCheckCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kCheckCommand, args, {}, 2, 2, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  const std::string blz = console.FromUser(TrimmedArgument(parsed.positionals[0]));
+  const std::string account =
+      console.FromUser(TrimmedArgument(parsed.positionals[1]));
+  const int code =
+      VelCheckTestBlzKto(WithDeletionRequest(blz).c_str(), account.c_str());
+  if (IsDataErrorCode(code)) return ReportDataError(console, code);
+  const CodeMeaning meaning = InterpretCode(code);
+  const std::string text = LibraryErrorMessage(code);
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("blz", blz)
+        .AddLatin1("account", account)
+        .AddInteger("code", code)
+        .AddLatin1("text", text)
+        .AddUtf8("result", VerdictName(meaning.verdict))
+        .AddUtf8("deletion", DeletionNoticeName(meaning.notice));
+    console.Json(object);
+  } else {
+    console.Line(text + " (code " + std::to_string(code) + ")");
+  }
+  return ExitStatusFor(meaning.verdict);
+}
+
+int RunBulkCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kBulkCommand, args, {}, 0, 1, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  int fd = STDIN_FILENO;
+  std::string input_name = "standard input";
+  if (!parsed.positionals.empty() && parsed.positionals[0] != "-") {
+    input_name = parsed.positionals[0];
+    fd = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::fprintf(console.err(), "velcheck: %s: %s\n", input_name.c_str(),
+                   std::strerror(errno));
+      return kExitError;
+    }
+  }
+  LibraryAccountChecker checker;
+  BulkProcessor processor(&checker, console.out(), console.err(),
+                          console.encoding(), console.json());
+  FILE* out = console.out();
+  LineReader reader(fd, [out] { std::fflush(out); });
+  const BulkTotals totals = processor.Run(&reader, input_name);
+  if (fd != STDIN_FILENO) close(fd);
+  if (totals.data_error) PrintDataDirectoryNote(console);
+  return BulkProcessor::ExitStatus(totals);
+}
+
+}  // namespace vel

@@ -1,0 +1,145 @@
+#include "tools/velcheck/data_config.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace vel {
+
+namespace {
+
+constexpr std::streamsize kMaxConfigSize = 1 << 20;
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
+                           text.front() == '\r')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' ||
+                           text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
+  bool in_section = false;
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    std::string_view line = Trim(text.substr(0, newline));
+    text.remove_prefix(newline == std::string_view::npos ? text.size()
+                                                         : newline + 1);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      const size_t close = line.find(']');
+      in_section = close != std::string_view::npos &&
+                   EqualsIgnoreCase(Trim(line.substr(1, close - 1)), "Directories");
+      continue;
+    }
+    if (!in_section) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (EqualsIgnoreCase(Trim(line.substr(0, eq)), "data")) {
+      return std::string(Trim(line.substr(eq + 1)));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DataDirectoryFromIniFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text;
+  text.resize(static_cast<size_t>(kMaxConfigSize) + 1);
+  in.read(text.data(), kMaxConfigSize + 1);
+  if (in.bad() || in.gcount() > kMaxConfigSize) return std::nullopt;
+  text.resize(static_cast<size_t>(in.gcount()));
+  return DataDirectoryFromIniText(text);
+}
+
+std::string ConfigFileText(const std::string& directory) {
+  return "[Directories]\ndata=" + directory + "\n";
+}
+
+DataSetup ChooseDataSetup(
+    const std::optional<std::string>& data_option, const char* conf_variable,
+    const std::optional<std::string>& system_file_directory,
+    const std::vector<std::string>& default_directories,
+    const std::function<bool(const std::string&)>& directory_exists) {
+  DataSetup setup;
+  if (data_option) {
+    setup.use_directory = true;
+    setup.directory = *data_option;
+    setup.origin = "from --data";
+    return setup;
+  }
+  if (conf_variable != nullptr && conf_variable[0] != '\0') {
+    setup.origin = std::string("from the file named by ") + kConfigVariable +
+                   " (" + conf_variable + ")";
+    return setup;
+  }
+  if (system_file_directory && !system_file_directory->empty()) {
+    setup.directory = *system_file_directory;
+    setup.origin = std::string("from ") + kSystemConfigFile;
+    return setup;
+  }
+  if (default_directories.empty()) {
+    setup.origin = "none configured";
+    return setup;
+  }
+  setup.use_directory = true;
+  setup.directory = default_directories.back();
+  for (const std::string& candidate : default_directories) {
+    if (directory_exists(candidate)) {
+      setup.directory = candidate;
+      break;
+    }
+  }
+  setup.origin = "the default of this build";
+  return setup;
+}
+
+bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
+                          std::string* error) {
+  char buffer[PATH_MAX];
+  if (realpath(directory.c_str(), buffer) == nullptr) {
+    *error = "data directory " + directory + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (stat(buffer, &info) != 0 || !S_ISDIR(info.st_mode)) {
+    *error = "data directory " + directory + ": not a directory";
+    return false;
+  }
+  const std::string path(buffer);
+  if (path.find_first_of("\r\n") != std::string::npos ||
+      path != Trim(path)) {
+    *error = "data directory " + directory +
+             ": a name with line breaks or blanks at either end cannot be "
+             "used";
+    return false;
+  }
+  *resolved = path;
+  return true;
+}
+
+}  // namespace vel

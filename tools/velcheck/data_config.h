@@ -1,0 +1,62 @@
+// Which data directory the tool's libraries use. The libraries read it once,
+// when they are loaded, from the INI file named by VELCHECK_CONF or else from
+// /etc/VelCheck.conf ([Directories] data=DIR). The tool adds --data DIR and a
+// default for a fresh build or install; both take effect through a
+// temporary configuration file and a restart (see restart.h).
+#ifndef VEL_TOOLS_VELCHECK_DATA_CONFIG_H_
+#define VEL_TOOLS_VELCHECK_DATA_CONFIG_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vel {
+
+inline constexpr char kConfigVariable[] = "VELCHECK_CONF";
+inline constexpr char kSystemConfigFile[] = "/etc/VelCheck.conf";
+
+// The value of key "data" in section "Directories" of INI text, read as the
+// libraries read it: "[Section]" headers, "key=value" lines, lines starting
+// with ";" or "#" are comments, names compare without regard to letter
+// case, blanks around names and values are removed, the first occurrence
+// wins. Nullopt when there is no such key.
+std::optional<std::string> DataDirectoryFromIniText(std::string_view text);
+
+// The same for a file; nullopt when it cannot be read (or is larger than
+// 1 MiB, which no configuration file is).
+std::optional<std::string> DataDirectoryFromIniFile(const std::string& path);
+
+// The text of a configuration file that names `directory`.
+std::string ConfigFileText(const std::string& directory);
+
+// What the tool does about the data directory before it runs a command.
+struct DataSetup {
+  // Use `directory` through a temporary configuration; when false the
+  // libraries read the configuration they find themselves.
+  bool use_directory = false;
+  std::string directory;
+  // For messages: where the data directory comes from.
+  std::string origin;
+};
+
+// The order: --data; else the file named by VELCHECK_CONF (`conf_variable`,
+// null or empty when unset), whatever it says; else /etc/VelCheck.conf when
+// it gives a directory (`system_file_directory`); else the first of
+// `default_directories` that exists, or the last one when none exists.
+DataSetup ChooseDataSetup(
+    const std::optional<std::string>& data_option, const char* conf_variable,
+    const std::optional<std::string>& system_file_directory,
+    const std::vector<std::string>& default_directories,
+    const std::function<bool(const std::string&)>& directory_exists);
+
+// `directory` as an absolute path without "." and ".." parts, checked to be
+// a directory that can be named in a configuration file (no line break, no
+// blank at either end). False with `error` otherwise.
+bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
+                          std::string* error);
+
+}  // namespace vel
+
+#endif  // VEL_TOOLS_VELCHECK_DATA_CONFIG_H_

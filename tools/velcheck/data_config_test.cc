@@ -1,0 +1,119 @@
+#include "tools/velcheck/data_config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <set>
+
+#include "tools/velcheck/tool_runner.h"
+
+namespace vel {
+namespace {
+
+TEST(DataConfigTest, ReadsTheDataDirectoryFromIniText) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"[Directories]\ndata=/srv/vel\n", "/srv/vel"},
+      {"[directories]\nDATA = /srv/vel \n", "/srv/vel"},
+      {"  [ Directories ]  \r\n  data=/srv/vel\r\n", "/srv/vel"},
+      {"; comment\n# comment\n[Directories]\n;data=/no\ndata=/yes\n", "/yes"},
+      {"[Directories]\ndata=/first\ndata=/second\n", "/first"},
+      {"[Other]\ndata=/no\n[Directories]\ndata=/yes", "/yes"},
+      {"[Directories]\ndata=/yes\n[Other]\ndata=/no\n", "/yes"},
+      {"[Other]\ndata=/no\n", std::nullopt},
+      {"data=/outside\n", std::nullopt},
+      {"[Directories\ndata=/broken-header\n", std::nullopt},
+      {"[Directories]\ndatadir=/no\nmydata=/no\n", std::nullopt},
+      {"[Directories]\ndata=\n", ""},
+      {"[Directories]\ndata=/a=b;c\n", "/a=b;c"},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(DataDirectoryFromIniText(text), expected) << text;
+  }
+}
+
+TEST(DataConfigTest, WrittenConfigurationReadsBack) {
+  for (const std::string dir : {"/tmp/x", "/a b/c", "/with;semicolon", "/ume\xC3\xA4"}) {
+    EXPECT_EQ(DataDirectoryFromIniText(ConfigFileText(dir)), dir);
+  }
+}
+
+TEST(DataConfigTest, ReadsAFileAndToleratesItsAbsence) {
+  TempDir dir;
+  const std::string file = dir.Write("VelCheck.conf", "[Directories]\ndata=/d\n");
+  EXPECT_EQ(DataDirectoryFromIniFile(file), "/d");
+  EXPECT_EQ(DataDirectoryFromIniFile(dir.path() + "/missing"), std::nullopt);
+  EXPECT_EQ(DataDirectoryFromIniFile(dir.path()), std::nullopt);
+}
+
+TEST(DataConfigTest, ChoosesTheDataDirectoryInOrder) {
+  const std::set<std::string> existing = {"/installed", "/build"};
+  const auto exists = [&existing](const std::string& d) {
+    return existing.count(d) > 0;
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> option;
+    const char* variable;
+    std::optional<std::string> system_file;
+    std::vector<std::string> defaults;
+    bool use_directory;
+    std::string directory;
+  };
+  const Case cases[] = {
+      {"option wins", "/opt", "/conf", "/etc-dir", {"/installed"}, true, "/opt"},
+      {"variable next", {}, "/conf", "/etc-dir", {"/installed"}, false, ""},
+      {"empty variable is unset", {}, "", "/etc-dir", {"/installed"}, false,
+       "/etc-dir"},
+      {"system file", {}, nullptr, "/etc-dir", {"/installed"}, false, "/etc-dir"},
+      {"system file without directory", {}, nullptr, "", {"/installed"}, true,
+       "/installed"},
+      {"first existing default", {}, nullptr, {}, {"/gone", "/build"}, true,
+       "/build"},
+      {"installed before build", {}, nullptr, {}, {"/installed", "/build"}, true,
+       "/installed"},
+      {"none exists: the last", {}, nullptr, {}, {"/gone", "/also-gone"}, true,
+       "/also-gone"},
+      {"no defaults", {}, nullptr, {}, {}, false, ""},
+  };
+  for (const auto& c : cases) {
+    const DataSetup setup =
+        ChooseDataSetup(c.option, c.variable, c.system_file, c.defaults, exists);
+    EXPECT_EQ(setup.use_directory, c.use_directory) << c.name;
+    EXPECT_EQ(setup.directory, c.directory) << c.name;
+    EXPECT_FALSE(setup.origin.empty()) << c.name;
+  }
+}
+
+TEST(DataConfigTest, ResolvesDirectories) {
+  TempDir dir;
+  std::string resolved, error;
+  ASSERT_TRUE(ResolveDataDirectory(dir.path() + "/./", &resolved, &error)) << error;
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(dir.path().c_str(), real), nullptr);
+  EXPECT_EQ(resolved, real);
+
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+  ASSERT_TRUE(ResolveDataDirectory(".", &resolved, &error)) << error;
+  EXPECT_EQ(resolved, cwd);
+
+  const std::string file = dir.Write("plain", "x");
+  EXPECT_FALSE(ResolveDataDirectory(file, &resolved, &error));
+  EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
+  EXPECT_FALSE(ResolveDataDirectory(dir.path() + "/missing", &resolved, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+
+  const std::string blank = dir.path() + "/trailing ";
+  ASSERT_EQ(mkdir(blank.c_str(), 0700), 0);
+  EXPECT_FALSE(ResolveDataDirectory(blank, &resolved, &error));
+  const std::string newline = dir.path() + "/line\nbreak";
+  ASSERT_EQ(mkdir(newline.c_str(), 0700), 0);
+  EXPECT_FALSE(ResolveDataDirectory(newline, &resolved, &error));
+}
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,236 @@
+#include "tools/velcheck/iban_commands.h"
+
+#include "VelCheck.h"
+#include "tools/velcheck/account_checker.h"
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/iban_answer.h"
+#include "tools/velcheck/library_calls.h"
+#include "tools/velcheck/result_codes.h"
+
+namespace vel {
+
+const CommandInfo kIbanCommand = {
+    "iban", "BLZ ACCOUNT [--rules | --check] [--paper]",
+    "Derives the German IBAN of an account.",
+    "Options:\n"
+    "  -r, --rules  apply the central bank's IBAN rules of the bank: they may\n"
+    "               replace bank code or account number, refuse the account,\n"
+    "               and give the BIC to use (printed after the IBAN)\n"
+    "  -c, --check  check the account number first; for banks whose account\n"
+    "               numbers may carry a sub-account number, decide which\n"
+    "               reading is meant\n"
+    "  -p, --paper  print the paper form with a blank after every four\n"
+    "               characters\n"
+    "A ninth character \"*\" or \"+\" on BLZ selects --rules or --check as well.\n"
+    "\n"
+    "Without --rules or --check the IBAN is built as it stands, after the\n"
+    "tool made sure that BLZ is a bank code of the directory (not deleted)\n"
+    "and ACCOUNT a number of one to ten digits that is not zero.\n"
+    "\n"
+    "Exit status: 0 IBAN derived; 1 refused or invalid input; 2 usage or\n"
+    "data error.\n",
+    RunIbanCommand};
+
+const CommandInfo kTestIbanCommand = {
+    "testiban", "IBAN...",
+    "Tests the check digits of an IBAN of any country.",
+    "The IBAN may be written in groups of four (as several arguments or one\n"
+    "quoted argument); upper and lower case are alike.\n"
+    "\n"
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error.\n",
+    RunTestIbanCommand};
+
+const CommandInfo kCardCommand = {
+    "card", "NUMBER...",
+    "Tests a payment-card number by issuer prefix, length and check digit.",
+    "Blanks between groups of digits are removed before the test.\n"
+    "\n"
+    "Exit status: 0 valid, or no check known for this number (code 1);\n"
+    "1 invalid; 2 usage or data error.\n",
+    RunCardCommand};
+
+namespace {
+
+constexpr OptionSpec kIbanOptions[] = {
+    {"--rules", false, 'r'},
+    {"--check", false, 'c'},
+    {"--paper", false, 'p'},
+};
+
+std::string Trimmed(const std::string& arg) {
+  const size_t first = arg.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const size_t last = arg.find_last_not_of(" \t");
+  return arg.substr(first, last - first + 1);
+}
+
+std::string Joined(std::span<const std::string> parts, const char* separator) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
+// Reports input the tool refuses before asking for an IBAN, with the
+// account check's code and text.
+int ReportRefusedInput(Console& console, const std::string& blz,
+                       const std::string& account, IbanTreatment treatment,
+                       int code) {
+  const std::string text = LibraryErrorMessage(code);
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("blz", blz)
+        .AddLatin1("account", account)
+        .AddUtf8("treatment", TreatmentName(treatment))
+        .AddInteger("code", code)
+        .AddLatin1("text", text)
+        .AddUtf8("result", "invalid");
+    console.Json(object);
+  } else {
+    console.Line("no IBAN: " + text + " (code " + std::to_string(code) + ")");
+  }
+  return kExitInvalid;
+}
+
+// Runs a test that answers a code (IBAN or card), prints it, and returns
+// the exit status.
+int ReportTestCode(Console& console, const char* field,
+                   const std::string& input, int code) {
+  if (IsDataErrorCode(code)) return ReportDataError(console, code);
+  const CodeMeaning meaning = InterpretCode(code);
+  const std::string text = LibraryErrorMessage(code);
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1(field, input)
+        .AddInteger("code", code)
+        .AddLatin1("text", text)
+        .AddUtf8("result", VerdictName(meaning.verdict));
+    console.Json(object);
+  } else {
+    console.Line(text + " (code " + std::to_string(code) + ")");
+  }
+  return ExitStatusFor(meaning.verdict);
+}
+
+}  // namespace
+
+int RunIbanCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kIbanCommand, args, kIbanOptions, 2, 2, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  std::string blz = console.FromUser(Trimmed(parsed.positionals[0]));
+  const std::string account = console.FromUser(Trimmed(parsed.positionals[1]));
+  IbanTreatment treatment = IbanTreatment::kNone;
+  if (parsed.Has("--rules")) treatment = IbanTreatment::kRules;
+  if (parsed.Has("--check")) {
+    if (treatment != IbanTreatment::kNone) {
+      console.Error("--rules and --check exclude each other");
+      return kExitError;
+    }
+    treatment = IbanTreatment::kCheck;
+  }
+  if (blz.size() == 9 && (blz[8] == '*' || blz[8] == '+')) {
+    const IbanTreatment typed =
+        blz[8] == '*' ? IbanTreatment::kRules : IbanTreatment::kCheck;
+    if (treatment != IbanTreatment::kNone && treatment != typed) {
+      console.Error("the ninth character of BLZ contradicts the option");
+      return kExitError;
+    }
+    treatment = typed;
+    blz.resize(8);
+  }
+
+  // The derivation itself trusts its input; make sure it gets a bank code
+  // and an account number, so that no IBAN is made of anything else.
+  if (!IsBankCodeForm(blz)) {
+    return ReportRefusedInput(console, blz, account, treatment, -1);
+  }
+  const int form = AccountFormCode(account);
+  if (form != 0) {
+    return ReportRefusedInput(console, blz, account, treatment, form);
+  }
+  if (treatment == IbanTreatment::kNone) {
+    const int code = VelCheckTestBlzKto(WithDeletionRequest(blz).c_str(),
+                                        account.c_str());
+    if (IsDataErrorCode(code)) return ReportDataError(console, code);
+    if (code >= -3 && code <= -1) {
+      return ReportRefusedInput(console, blz, account, treatment, code);
+    }
+  }
+
+  const std::string request = blz + TreatmentSuffix(treatment);
+  const IbanAnswer answer = InterpretIbanResult(LibraryText(VelCheckGetIban(
+      request.c_str(), account.c_str(), parsed.Has("--paper") ? 1 : 0)));
+  switch (answer.kind) {
+    case IbanAnswer::Kind::kDataError:
+      return ReportDataError(console, *answer.code);
+    case IbanAnswer::Kind::kRefused: {
+      const std::string text = answer.code ? LibraryErrorMessage(*answer.code)
+                                           : DescribeIbanRefusal(answer.refusal);
+      if (console.json()) {
+        JsonObject object;
+        object.AddLatin1("blz", blz)
+            .AddLatin1("account", account)
+            .AddUtf8("treatment", TreatmentName(treatment))
+            .AddLatin1("refusal", answer.refusal);
+        if (answer.code) object.AddInteger("code", *answer.code);
+        object.AddLatin1("text", text).AddUtf8("result", "invalid");
+        console.Json(object);
+      } else {
+        console.Line("no IBAN: " + text + " (" + answer.refusal + ")");
+      }
+      return kExitInvalid;
+    }
+    case IbanAnswer::Kind::kIban:
+      break;
+  }
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("blz", blz)
+        .AddLatin1("account", account)
+        .AddUtf8("treatment", TreatmentName(treatment))
+        .AddLatin1("iban", answer.iban);
+    if (answer.bic) object.AddLatin1("bic", *answer.bic);
+    object.AddUtf8("result", "valid");
+    console.Json(object);
+  } else {
+    console.Line(answer.iban);
+    if (answer.bic) {
+      console.Line("BIC: " + (answer.bic->empty() ? std::string("(none given)")
+                                                  : *answer.bic));
+    }
+  }
+  return kExitValid;
+}
+
+int RunTestIbanCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kTestIbanCommand, args, {}, 1, 64, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  const std::string iban =
+      console.FromUser(Trimmed(Joined(parsed.positionals, " ")));
+  return ReportTestCode(console, "iban", iban, VelCheckTestIban(iban.c_str()));
+}
+
+int RunCardCommand(std::span<const std::string> args, Console& console) {
+  ParsedArguments parsed;
+  int status = 0;
+  if (!PrepareCommand(kCardCommand, args, {}, 1, 64, console, &parsed,
+                      &status)) {
+    return status;
+  }
+  std::string number = console.FromUser(Joined(parsed.positionals, ""));
+  std::erase(number, ' ');
+  return ReportTestCode(console, "number", number,
+                        VelCheckTestCC(number.c_str()));
+}
+
+}  // namespace vel

@@ -1,0 +1,56 @@
+// Test helper: runs the velcheck program as a child process with given
+// arguments, environment changes and standard input, and collects its exit
+// status and output.
+#ifndef VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
+#define VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vel {
+
+struct ToolResult {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+struct ToolRun {
+  std::vector<std::string> args;
+  // Variables to set (a value) or to remove (nullopt) for the child.
+  std::map<std::string, std::optional<std::string>> env;
+  std::string input;  // standard input
+};
+
+// Runs `program` as described; throws std::runtime_error when the process
+// cannot be started.
+ToolResult RunTool(const std::string& program, const ToolRun& run);
+
+// A fresh temporary directory, removed with everything in it on
+// destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes `text` to the file `name` in the directory; returns its path.
+  std::string Write(const std::string& name, const std::string& text) const;
+  // Names of the entries of the directory.
+  std::vector<std::string> List() const;
+
+ private:
+  std::string path_;
+};
+
+// Splits `text` into lines (without their "\n"); a last line without "\n"
+// counts.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace vel
+
+#endif  // VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_

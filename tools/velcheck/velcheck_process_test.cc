@@ -1,0 +1,270 @@
+// The velcheck program as a process, without bank data: usage, help, exit
+// statuses, the data directory options and the encodings at the library
+// boundary. A test-only data package stands in for the bank data where an
+// answer is needed; it answers the account check with
+// 1000 + length of bank code + length of account number, and the version
+// with "fixture 1".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tools/velcheck/tool_runner.h"
+
+namespace vel {
+namespace {
+
+using Env = std::map<std::string, std::optional<std::string>>;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class VelcheckProcessTest : public ::testing::Test {
+ protected:
+  VelcheckProcessTest() {
+    empty_.Write("VelCheck.conf", "[Directories]\ndata=" + empty_.path() + "\n");
+    std::filesystem::copy_file(VELCHECK_FIXTURE_PACKAGE,
+                               fixture_.path() + "/SERV0001.lbd");
+    fixture_.Write("VelCheck.conf", "[Directories]\ndata=" + fixture_.path() + "\n");
+  }
+
+  // Runs the tool with a controlled environment: no configuration from the
+  // test's environment, the C locale unless `env` says otherwise, and a
+  // private directory for temporary files.
+  ToolResult Run(std::vector<std::string> args, Env env = {},
+                 std::string input = "") {
+    ToolRun run;
+    run.args = std::move(args);
+    run.env = {{"VELCHECK_CONF", std::nullopt},
+               {"VELCHECK_TOOL_RESTART", std::nullopt},
+               {"LC_ALL", "C"},
+               {"TMPDIR", tmp_.path()}};
+    for (auto& [name, value] : env) run.env[name] = value;
+    run.input = std::move(input);
+    return RunTool(VELCHECK_TOOL, run);
+  }
+
+  TempDir empty_;    // a data directory without any package
+  TempDir fixture_;  // a data directory with the test-only package
+  TempDir tmp_;      // TMPDIR of the tool
+};
+
+TEST_F(VelcheckProcessTest, OverviewAndHelp) {
+  const ToolResult overview = Run({"--help"});
+  EXPECT_EQ(overview.status, 0);
+  EXPECT_TRUE(Contains(overview.out, "usage: velcheck [--data DIR] [--json] COMMAND"));
+  for (const char* command : {"check", "iban", "testiban", "card", "bank",
+                              "search", "list", "version", "bulk", "help"}) {
+    EXPECT_TRUE(Contains(overview.out, std::string("\n  ") + command + " "))
+        << command;
+  }
+  EXPECT_EQ(Run({"help"}).out, overview.out);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"help", "iban"},
+        std::vector<std::string>{"iban", "--help"},
+        std::vector<std::string>{"--help", "iban"},
+        std::vector<std::string>{"iban", "-h", "1", "2", "3"}}) {
+    const ToolResult help = Run(args);
+    EXPECT_EQ(help.status, 0) << args[0];
+    EXPECT_TRUE(Contains(help.out,
+                         "usage: velcheck iban BLZ ACCOUNT [--rules | --check] [--paper]"))
+        << help.out;
+    EXPECT_TRUE(Contains(help.out, "--paper")) << help.out;
+  }
+}
+
+TEST_F(VelcheckProcessTest, UsageErrorsExitWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "usage: velcheck"},
+      {{"frobnicate"}, "unknown command frobnicate"},
+      {{"help", "frobnicate"}, "unknown command frobnicate"},
+      {{"--bogus", "check"}, "unknown option --bogus"},
+      {{"check", "37040044"}, "missing argument"},
+      {{"check", "1", "2", "3"}, "too many arguments"},
+      {{"check", "--paper", "1", "2"}, "unknown option --paper"},
+      {{"iban", "--rules", "--check", "37040044", "1"},
+       "--rules and --check exclude each other"},
+      {{"iban", "--check", "37040044*", "1"}, "contradicts the option"},
+      {{"bank"}, "missing argument"},
+      {{"search"}, "missing argument"},
+      {{"list", "x"}, "too many arguments"},
+      {{"bulk", "a", "b"}, "too many arguments"},
+      {{"check", "1", "2", "--data"}, "--data needs a value"},
+      {{"--data=", "version"}, "--data needs a non-empty value"},
+  };
+  for (const auto& c : cases) {
+    const ToolResult result = Run(c.args, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_TRUE(Contains(result.err, c.message)) << c.message << "\n" << result.err;
+    EXPECT_EQ(result.out, "") << c.message;
+  }
+}
+
+TEST_F(VelcheckProcessTest, WithoutDataPackageEveryCommandIsADataError) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"check", "37040044", "532013000"},
+      {"iban", "37040044", "532013000"},
+      {"iban", "--rules", "37040044", "532013000"},
+      {"testiban", "DE89370400440532013000"},
+      {"card", "4000000000000002"},
+      {"bank", "37040044"},
+      {"search", "Sparkasse"},
+      {"list"},
+      {"version"},
+  };
+  for (const auto& command : commands) {
+    std::vector<std::string> args = {"--data", empty_.path()};
+    args.insert(args.end(), command.begin(), command.end());
+    const ToolResult result = Run(args);
+    EXPECT_EQ(result.status, 2) << command[0];
+    EXPECT_TRUE(Contains(result.err, "Datendatei ist nicht geladen und konnte "
+                                     "auch nicht geladen werden"))
+        << command[0] << ": " << result.err;
+    EXPECT_TRUE(Contains(result.err, "(from --data)")) << result.err;
+    EXPECT_EQ(result.out, "") << command[0];
+
+    args.insert(args.begin(), "--json");
+    const ToolResult json = Run(args);
+    EXPECT_EQ(json.status, 2) << command[0];
+    EXPECT_EQ(json.out,
+              "{\"code\":-999,\"text\":\"Datendatei ist nicht geladen und konnte "
+              "auch nicht geladen werden\",\"result\":\"error\"}\n")
+        << command[0];
+  }
+}
+
+TEST_F(VelcheckProcessTest, DataOptionTakesEffectAndLeavesNoFileBehind) {
+  for (const auto& args :
+       {std::vector<std::string>{"--data", fixture_.path(), "version"},
+        std::vector<std::string>{"version", "--data=" + fixture_.path()}}) {
+    // The configuration the environment names must not win over --data.
+    const ToolResult result =
+        Run(args, {{"VELCHECK_CONF", empty_.path() + "/VelCheck.conf"}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "fixture 1\n"
+              "Bank data 2013 quarter 3, revision 1, valid from 09.09.13 to "
+              "08.12.13\n");
+    EXPECT_TRUE(tmp_.List().empty()) << "temporary configuration left behind";
+  }
+  const ToolResult json = Run({"--json", "--data", fixture_.path(), "version"});
+  EXPECT_EQ(json.out,
+            "{\"version\":\"fixture 1\",\"year\":2013,\"quarter\":3,"
+            "\"revision\":1,\"valid_from\":\"2013-09-09\","
+            "\"valid_until\":\"2013-12-08\"}\n");
+}
+
+TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
+  const ToolResult fixture =
+      Run({"version"}, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+  EXPECT_EQ(fixture.status, 0);
+  EXPECT_TRUE(Contains(fixture.out, "fixture 1"));
+
+  const ToolResult empty =
+      Run({"version"}, {{"VELCHECK_CONF", empty_.path() + "/VelCheck.conf"}});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_TRUE(Contains(empty.err, "data directory " + empty_.path()));
+  EXPECT_TRUE(Contains(empty.err, "VELCHECK_CONF"));
+}
+
+TEST_F(VelcheckProcessTest, BadDataDirectory) {
+  const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(Contains(missing.err, "data directory " + empty_.path() + "/missing"));
+  const std::string file = empty_.Write("file", "x");
+  const ToolResult not_dir = Run({"--data", file, "version"});
+  EXPECT_EQ(not_dir.status, 2);
+  EXPECT_TRUE(Contains(not_dir.err, "not a directory"));
+}
+
+// The stand-in package answers 1000 + the lengths of what reached the
+// library, which shows how typed text was converted on the way.
+TEST_F(VelcheckProcessTest, TypedTextReachesTheLibraryAsLatin1) {
+  const std::string a_umlaut_utf8 = "\xC3\xA4";  // one character, two bytes
+  struct Case {
+    const char* locale;
+    int expected_code;  // "1+" and the account
+  };
+  const Case cases[] = {
+      {"C.UTF-8", 1000 + 2 + 1},  // decoded to one Latin-1 byte
+      {"C", 1000 + 2 + 2},        // an 8-bit terminal: bytes pass unchanged
+  };
+  for (const auto& c : cases) {
+    const ToolResult result =
+        Run({"--json", "--data", fixture_.path(), "check", "1", a_umlaut_utf8},
+            {{"LC_ALL", c.locale}});
+    EXPECT_TRUE(Contains(result.out, "\"code\":" + std::to_string(c.expected_code)))
+        << c.locale << ": " << result.out << result.err;
+  }
+  // In JSON the account comes back as UTF-8 in both cases: the UTF-8
+  // terminal's text round-trips, the 8-bit terminal's two bytes are two
+  // Latin-1 characters.
+  const ToolResult utf8 =
+      Run({"--json", "--data", fixture_.path(), "check", "1", a_umlaut_utf8},
+          {{"LC_ALL", "C.UTF-8"}});
+  EXPECT_TRUE(Contains(utf8.out, "\"account\":\"\xC3\xA4\"")) << utf8.out;
+  const ToolResult latin1 =
+      Run({"--json", "--data", fixture_.path(), "check", "1", "\xE4"});
+  EXPECT_TRUE(Contains(latin1.out, "\"account\":\"\xC3\xA4\"")) << latin1.out;
+  EXPECT_TRUE(Contains(latin1.out, "\"code\":1003")) << latin1.out;
+}
+
+TEST_F(VelcheckProcessTest, CodesTheToolDoesNotKnowAreErrors) {
+  const ToolResult result = Run({"--data", fixture_.path(), "check", "1", "1"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(Contains(result.out, "(code 1003)")) << result.out;
+}
+
+TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
+  const std::string input =
+      "no separator\n"
+      "\n"
+      "1;2;3\n" +
+      std::string(3000, '9') + "\n" +
+      "12;345\n";
+  for (const auto& args : {std::vector<std::string>{"bulk"},
+                           std::vector<std::string>{"bulk", "-"}}) {
+    std::vector<std::string> full = {"--data", fixture_.path()};
+    full.insert(full.end(), args.begin(), args.end());
+    const ToolResult result = Run(full, {}, input);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "velcheck: line 1: expected BLZ;ACCOUNT, found no ';'\n"
+              "velcheck: line 3: expected BLZ;ACCOUNT, found more than one ';'\n"
+              "velcheck: line 4: line too long\n");
+    // The good line was answered: "12+" and "345" make 1006.
+    EXPECT_TRUE(Contains(result.out, "12;345;1006;")) << result.out;
+    EXPECT_EQ(SplitLines(result.out).size(), 1u);
+  }
+  const std::string file = fixture_.Write("input.txt", input);
+  const ToolResult from_file = Run({"--data", fixture_.path(), "--json", "bulk", file});
+  EXPECT_TRUE(Contains(from_file.out, "{\"line\":5,\"blz\":\"12\",\"account\":\"345\",\"code\":1006,"))
+      << from_file.out;
+  EXPECT_EQ(from_file.status, 2);
+}
+
+TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
+  const ToolResult no_data =
+      Run({"--data", empty_.path(), "bulk"}, {}, "bad\n37040044;1\n37040044;2\n");
+  EXPECT_EQ(no_data.status, 2);
+  EXPECT_EQ(SplitLines(no_data.out),
+            std::vector<std::string>{"37040044;1;-999;Datendatei ist nicht geladen "
+                                     "und konnte auch nicht geladen werden"});
+  EXPECT_TRUE(Contains(no_data.err, "line 1: expected BLZ;ACCOUNT"));
+  EXPECT_TRUE(Contains(no_data.err, "line 2: Datendatei ist nicht geladen"));
+
+  const ToolResult missing =
+      Run({"--data", fixture_.path(), "bulk", fixture_.path() + "/nothing.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(Contains(missing.err, "nothing.txt: No such file or directory"))
+      << missing.err;
+}
+
+}  // namespace
+}  // namespace vel
