@@ -179,9 +179,58 @@ TEST_F(ReleaseTest, ConvertLeavesTheValuesTheIbanIsBuiltFrom) {
   EXPECT_EQ(bank_code, "68351557");
   EXPECT_EQ(account, "3047123454");
 
+  // Rule 36: not refused (between the first two ranges); the values change
+  // even though the new account then fails its check digit.
+  bank_code = "20050000";
+  account = "0000123456";
+  EXPECT_EQ(Convert(check_class_, bank_code, account), "*13");
+  EXPECT_EQ(bank_code, "21050000");
+  EXPECT_EQ(account, "0123456000");
+
   bank_code = "99999999";
   account = "1";
   EXPECT_EQ(Convert(check_class_, bank_code, account), "*-1");
+}
+
+// An account test that refuses everything shows which rules test the
+// account and which do not.
+class RejectingCheckClass : public DirectoryCheckClass {
+ public:
+  Integer TestBlzKto(const std::string&, const std::string&) const override {
+    return 13;
+  }
+};
+
+TEST_F(ReleaseTest, RulesThatSkipTheAccountTest) {
+  const RejectingCheckClass rejecting;
+  struct Case {
+    const char* bank_code;
+    const char* account;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"62220000*", "1234567890",
+       "DE96500604000000011404~GENODEFFXXX"},         // rule 41
+      {"35060190*", "55111", nullptr},                 // rule 26, listed
+      {"32060362*", "4444", nullptr},                  // rule 27, listed
+      {"13091054*", "9999999999", nullptr},            // rule 30, listed
+      {"30060010*", "1234956789", nullptr},            // rule 49, rotated
+      {"10010010*", "1234572123", "*13"},              // rule 0 tests
+      {"35060190*", "1234567892", "*13"},              // rule 26, other
+      {"30060010*", "36", "*13"},                      // rule 49, mapped
+  };
+  for (const Case& c : cases) {
+    const std::string result = GetIban(rejecting, c.bank_code, c.account, false);
+    if (c.expected != nullptr) {
+      EXPECT_EQ(result, c.expected) << c.bank_code << " " << c.account;
+    } else {
+      EXPECT_EQ(result, GetIban(check_class_, c.bank_code, c.account, false))
+          << c.bank_code << " " << c.account;
+      EXPECT_NE(result[0], '*') << c.bank_code << " " << c.account;
+    }
+  }
+  ASSERT_EQ(ReferenceGermanIban("50060400", "0000011404"),
+            "DE96500604000000011404");
 }
 
 TEST_F(ReleaseTest, DetermineBicFollowsSuccessors) {
