@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char kUsage[] =
     "usage: velcheck workdays YEAR PERIOD [--saturdays] [--holidays LIST]"
-    " [--from-today]\n"
+    " [--from-today] [--json]\n"
     "  PERIOD      year | 1..12 (month) | q1..q4 (quarter)\n"
     "              | 41..44 (quarter) | 101..112 (month from today)\n"
     "  --saturdays     Saturdays are working days\n"
@@ -39,7 +39,8 @@ constexpr const char kUsage[] =
     "                  assumption, reformation, all-saints, all-souls,\n"
     "                  repentance, christmas-eve, new-years-eve, all, none\n"
     "  --from-today    count the month from today (from tomorrow after"
-    " 12:00)\n";
+    " 12:00)\n"
+    "  --json          print the answer as one JSON object\n";
 
 // Lower case, with '_' read as '-'.
 std::string Normalise(std::string_view text) {
@@ -139,6 +140,8 @@ bool ParseWorkdaysArguments(int argc, char** argv, WorkdaysArguments* args,
       args->saturdays = true;
     } else if (arg == "--from-today") {
       from_today = true;
+    } else if (arg == "--json") {
+      args->json = true;
     } else if (arg == "--holidays" || arg.starts_with("--holidays=")) {
       std::string_view list;
       if (arg == "--holidays") {
@@ -218,7 +221,15 @@ int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
                  days);
     return 1;
   }
-  std::fprintf(out, "%d\n", days);
+  if (args.json) {
+    std::fprintf(out,
+                 "{\"year\":%d,\"period\":%d,\"saturdays\":%s,"
+                 "\"holidays\":%d,\"workdays\":%d}\n",
+                 args.year, args.period, args.saturdays ? "true" : "false",
+                 args.holidays, days);
+  } else {
+    std::fprintf(out, "%d\n", days);
+  }
   return 0;
 }
 

@@ -2,12 +2,14 @@
 // the public C interface of libVelArbeit.
 //
 //   workdays YEAR PERIOD [--saturdays] [--holidays LIST] [--from-today]
+//            [--json]
 //
 // PERIOD is "year", a month 1..12, a quarter q1..q4, or a raw period number
 // of the library (0, 1..12, 41..44, 101..112). --from-today turns a month
 // into "that month counted from today". LIST is a comma-separated list of
 // holiday names (see kHolidayNames) or bit masks (decimal or 0x hex, at most
 // 0x7FF); --holidays may be given more than once, and all are combined.
+// --json prints the answer as one JSON object on one line.
 #ifndef VEL_TOOLS_VELCHECK_WORKDAYS_COMMAND_H_
 #define VEL_TOOLS_VELCHECK_WORKDAYS_COMMAND_H_
 
@@ -23,6 +25,7 @@ struct WorkdaysArguments {
   int period = 0;
   bool saturdays = false;
   int holidays = 0;
+  bool json = false;
   bool help = false;  // --help was given; nothing else is valid then
 };
 
@@ -57,7 +60,8 @@ using ArbeitstageFunction = int (*)(int year, int period, int saturdays,
                                     int holidays);
 
 // Runs the subcommand: prints the number of working days and a newline to
-// `out` and returns 0. A usage error prints a message and the usage to
+// `out` and returns 0; with --json the line is
+//   {"year":2024,"period":41,"saturdays":false,"holidays":0,"workdays":63} A usage error prints a message and the usage to
 // `err` and returns 2; a count the library refuses (undefined period, year
 // outside 1..9999, or no working-days service loaded) prints a message to
 // `err` and returns 1. --help prints the usage to `out` and returns 0.

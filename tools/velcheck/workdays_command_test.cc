@@ -116,6 +116,7 @@ struct ArgumentsCase {
   int year, period;
   bool saturdays;
   int holidays;
+  bool json = false;
 };
 
 TEST(ParseWorkdaysArgumentsTest, AcceptedCommandLines) {
@@ -130,6 +131,7 @@ TEST(ParseWorkdaysArgumentsTest, AcceptedCommandLines) {
        2047},
       {{"-5", "1"}, -5, 1, false, 0},
       {{"2024", "113"}, 2024, 113, false, 0},
+      {{"--json", "2024", "7"}, 2024, 7, false, 0, true},
   };
   for (const ArgumentsCase& c : cases) {
     std::vector<char*> argv = {const_cast<char*>("workdays")};
@@ -144,6 +146,7 @@ TEST(ParseWorkdaysArgumentsTest, AcceptedCommandLines) {
     EXPECT_EQ(args.period, c.period);
     EXPECT_EQ(args.saturdays, c.saturdays);
     EXPECT_EQ(args.holidays, c.holidays);
+    EXPECT_EQ(args.json, c.json);
   }
 }
 
@@ -237,6 +240,15 @@ TEST_F(RunWorkdaysTest, PassesTheParsedArgumentsAndPrintsTheCount) {
   EXPECT_EQ(recorded.holidays, 1536);
   EXPECT_EQ(Read(out_), "18\n");
   EXPECT_EQ(Read(err_), "");
+}
+
+TEST_F(RunWorkdaysTest, JsonOutputNamesEveryInput) {
+  recorded.answer = 63;
+  EXPECT_EQ(Run({"--json", "2024", "q1", "--saturdays", "--holidays", "1,4"}),
+            0);
+  EXPECT_EQ(Read(out_),
+            "{\"year\":2024,\"period\":41,\"saturdays\":true,"
+            "\"holidays\":5,\"workdays\":63}\n");
 }
 
 TEST_F(RunWorkdaysTest, RefusedCountsGoToTheErrorStream) {
