@@ -1,0 +1,131 @@
+// Throughput of the bulk mode of velcheck: the whole path of one input line
+// (read, split, check, format, write) with the real account check of
+// libVelCheck, and the same path with an account check that does nothing,
+// which shows the tool's own share.
+//
+// The libraries read their configuration when they are loaded; without
+// VELCHECK_CONF the program points them at the build's data directory by
+// restarting itself, as the tool does.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "VelCheck.h"
+#include "tools/velcheck/bulk_processor.h"
+#include "tools/velcheck/data_config.h"
+#include "tools/velcheck/library_calls.h"
+#include "tools/velcheck/restart.h"
+
+namespace vel {
+namespace {
+
+constexpr int kLines = 100000;
+
+class NoCheck : public AccountChecker {
+ public:
+  int TestBlzKto(const std::string& blz, const std::string& account) override {
+    return static_cast<int>((blz.size() + account.size()) % 2) * 13;
+  }
+  std::string ErrorMessage(int code) override {
+    return code == 0 ? "Ok" : "Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer)";
+  }
+};
+
+// Bank codes of the directory (the first 3000), or a fixed few without data.
+std::vector<std::string> SomeBankCodes() {
+  std::vector<std::string> codes;
+  std::string blz = LibraryText(VelCheckGetFirstBank());
+  while (!blz.empty() && DataErrorOfText(blz) == 0 && codes.size() < 3000) {
+    codes.push_back(blz);
+    blz = LibraryText(VelCheckGetNextBank());
+  }
+  if (codes.empty()) codes = {"37040044", "10060198", "10010424"};
+  return codes;
+}
+
+// A file of kLines "BLZ;ACCOUNT" lines: directory bank codes, accounts of
+// 1 to 10 digits, a few percent unknown bank codes.
+FILE* MakeInput() {
+  static FILE* input = nullptr;
+  if (input != nullptr) return input;
+  const std::vector<std::string> codes = SomeBankCodes();
+  std::mt19937 random(20131209);
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    const std::string& blz =
+        i % 40 == 0 ? std::string("99999999") : codes[random() % codes.size()];
+    const int digits = 1 + static_cast<int>(random() % 10);
+    std::string account;
+    for (int d = 0; d < digits; ++d) account += static_cast<char>('0' + random() % 10);
+    text += blz + ";" + account + "\n";
+  }
+  input = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), input);
+  std::fflush(input);
+  return input;
+}
+
+void RunBulk(benchmark::State& state, AccountChecker* checker, bool json) {
+  FILE* input = MakeInput();
+  FILE* sink = std::fopen("/dev/null", "w");
+  std::setvbuf(sink, nullptr, _IOFBF, 1 << 16);
+  FILE* errors = std::fopen("/dev/null", "w");
+  uint64_t checked = 0;
+  for (auto _ : state) {
+    lseek(fileno(input), 0, SEEK_SET);
+    LineReader reader(fileno(input), [sink] { std::fflush(sink); });
+    BulkProcessor processor(checker, sink, errors, TerminalEncoding(true), json);
+    const BulkTotals totals = processor.Run(&reader, "input");
+    if (totals.data_error) {
+      state.SkipWithError("no data package answers");
+      break;
+    }
+    checked += totals.checked;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(checked));
+  std::fclose(sink);
+  std::fclose(errors);
+}
+
+void BM_BulkWithLibrary(benchmark::State& state) {
+  LibraryAccountChecker checker;
+  RunBulk(state, &checker, false);
+}
+BENCHMARK(BM_BulkWithLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_BulkWithLibraryJson(benchmark::State& state) {
+  LibraryAccountChecker checker;
+  RunBulk(state, &checker, true);
+}
+BENCHMARK(BM_BulkWithLibraryJson)->Unit(benchmark::kMillisecond);
+
+void BM_BulkToolOnly(benchmark::State& state) {
+  NoCheck checker;
+  RunBulk(state, &checker, false);
+}
+BENCHMARK(BM_BulkToolOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vel
+
+int main(int argc, char** argv) {
+  vel::FinishRestart();
+  const char* conf = std::getenv(vel::kConfigVariable);
+  if (conf == nullptr || conf[0] == '\0') {
+    std::string error;
+    vel::RestartWithDataDirectory(VELCHECK_BUILD_DATA_DIR, argv, &error);
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  return 0;
+}
