@@ -6,16 +6,24 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build" -DVEL_BUILD_TESTS=OFF -DVEL_BUILD_BENCHMARKS=OFF >/dev/null
 tool="$root/build/tools/velcheck/velcheck"
+# Exit status 1 means "invalid", which some examples are meant to show;
+# status 2 (usage or data error) stops the demonstration.
 run() {
   echo "\$ velcheck $*"
-  "$tool" "$@" || true
+  local status=0
+  "$tool" "$@" || status=$?
+  if [ "$status" -ge 2 ]; then
+    echo "velcheck failed with status $status" >&2
+    exit "$status"
+  fi
   echo
 }
 run version
-run check 10020030 1234567
-run check 10020030 1234568
-run bank 10020030
-run iban 10020030 1234567
-run search Sparkasse
-printf '37040044;532013000\n10020030;1234567\n1002003x;1\n' > "$root/build/quickstart-bulk.txt"
+run check 37040044 532013000
+run check 10060198 1234567890
+run bank 37040044
+run iban --rules --paper 37040044 532013000
+run testiban DE89 3704 0044 0532 0130 00
+run search commerzbank köln
+printf '37040044;532013000\n10060198;1234567892\n1002003x;1\n' > "$root/build/quickstart-bulk.txt"
 run bulk "$root/build/quickstart-bulk.txt"
