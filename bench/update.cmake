@@ -4,3 +4,15 @@ vel_add_benchmark(NAME update_bench
   LIBS vel_update)
 target_compile_definitions(update_bench PRIVATE
   VEL_TEST_KEY_DIR="${PROJECT_SOURCE_DIR}/keys/test")
+
+# How long an exchange of the real data packages holds the lock that every
+# service call waits for.
+if(TARGET package_SERV1309 AND TARGET package_SERV1312)
+  vel_add_benchmark(NAME update_activate_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/update_activate_bench.cc
+    LIBS bplVelBase)
+  add_dependencies(update_activate_bench package_SERV1309 package_SERV1312)
+  target_compile_definitions(update_activate_bench PRIVATE
+    PACKAGE_1309="$<TARGET_FILE:package_SERV1309>"
+    PACKAGE_1312="$<TARGET_FILE:package_SERV1312>")
+endif()
