@@ -124,6 +124,16 @@ int RunExternal(const ExternalCommand& command,
                      stderr);
 }
 
+// True when the arguments ask for help (before a "--"): the command then
+// needs no data.
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -227,7 +237,9 @@ int Main(int argc, char** argv) {
     return RunExternal(*external, {"--help"});
   }
 
-  if (restarted_directory) {
+  if (AsksForHelp(rest)) {
+    // Nothing to set up.
+  } else if (restarted_directory) {
     SetDataDirectoryNote("data directory " + *restarted_directory + " (" +
                          (data_option ? "from --data" : "the default of this build") +
                          ")");
