@@ -19,9 +19,10 @@ std::string EncodeBankBlock(const std::vector<TBankRecord>& records);
 
 // The source of one release library. `id` is the release id (letters and
 // digits); `block_path` the absolute path of the block file, which the
-// assembler includes; `block_size` its size in bytes, which the assembler
-// checks. Returns false with a reason in `error` when the id or the path
-// cannot be written into the source.
+// assembler includes; `block_size` its size in bytes, for the reader of the
+// source (the library reports the size the assembler counted). Returns false
+// with a reason in `error` when the id or the path cannot be written into
+// the source.
 bool GenerateReleaseSource(std::string_view id,
                            const ReleaseDescription& description,
                            std::string_view block_path, size_t block_size,

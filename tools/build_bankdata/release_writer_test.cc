@@ -70,8 +70,8 @@ TEST(ReleaseWriterTest, SourceEmbedsTheBlockAndDescribesTheRelease) {
       ".incbin \\\"/tmp/b/bankdata.bin\\\"",
       ".rodata.vel_bankdata_1309",
       ".balign 16",
-      ".if vel_bankdata_1309_end - vel_bankdata_1309 - 728",
-      ".error",
+      ".quad vel_bankdata_1309_end - vel_bankdata_1309",
+      "(728 bytes)",
       ".popsection",
       "\"Version vom 01.09.13 (BLZ-Stand: 09.09.13) Rev 3\"",
       "    2013,\n    3,\n    3,\n",
@@ -79,8 +79,9 @@ TEST(ReleaseWriterTest, SourceEmbedsTheBlockAndDescribesTheRelease) {
       "{2013, 9, 9}",
       "41526.0",  // 9 September 2013
       "41616.0",  // 8 December 2013
-      "size_t BankDataSize() { return 728; }",
+      "return static_cast<size_t>(vel_bankdata_1309_size);",
       "VEL_RELEASE_HIDDEN const uint8_t vel_bankdata_1309[]",
+      "VEL_RELEASE_HIDDEN const uint64_t vel_bankdata_1309_size",
   };
   for (const char* part : expected_parts) {
     EXPECT_NE(source.find(part), std::string::npos) << part << "\n" << source;
