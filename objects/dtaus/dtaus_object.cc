@@ -1,6 +1,7 @@
 #include "objects/dtaus/dtaus_object.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +89,7 @@ std::string TVelDtausObjectClass::GetErrorMessage(Integer code) const {
 TVelDtausObject::TVelDtausObject(const TVelDtausObjectClass& velclass)
     : velclass_(velclass) {
   file_totals_.ClearSummen();
-  totals_.ClearSummen();
+  check_totals_.ClearSummen();
   if (TVelPackageObject* manager = velclass_.Manager()) {
     account_check_class_ = manager->GetVelClassByName(kAccountCheckClassName);
     if (account_check_class_ != nullptr) {
@@ -197,7 +198,7 @@ Integer TVelDtausObject::CreateFile(const std::string& file_name,
     last_error_ = "Ok";
   }
   file_totals_.ClearSummen();
-  totals_ = file_totals_;
+  show_check_totals_ = false;
   if (currency_blank != std::string::npos) name_.resize(currency_blank);
   return result;
 }
@@ -263,10 +264,13 @@ Integer TVelDtausObject::WriteFile(const std::string& blz,
     last_error_ = error;
     return kDtausCRecordFailed;
   }
-  const std::string& sum_blz = currency_mode_ == kCurrencyNormal ? record.payee_blz : blz_;
-  const std::string sum_kto = currency_mode_ == kCurrencyNormal ? record.payee_kto : "0";
-  file_totals_.AddRecord(sum_blz, sum_kto, std::to_string(cents));
-  totals_ = file_totals_;
+  const bool normal = currency_mode_ == kCurrencyNormal;
+  char cent_digits[24];
+  const auto cents_end = std::to_chars(cent_digits, cent_digits + sizeof(cent_digits), cents).ptr;
+  file_totals_.AddRecord(normal ? std::string_view(record.payee_blz) : std::string_view(blz_),
+                         normal ? std::string_view(record.payee_kto) : std::string_view("0"),
+                         std::string_view(cent_digits, static_cast<size_t>(cents_end - cent_digits)));
+  show_check_totals_ = false;
   if (written == TDtausOutputFile::WriteResult::kDamaged) {
     // Part of the record is in the file and cannot be removed: the file can
     // no longer be finished correctly, so it is closed without an E record.
@@ -303,16 +307,16 @@ Integer TVelDtausObject::CloseFile() {
 Integer TVelDtausObject::AnswerQuery(char query) {
   switch (query) {
     case 'A':
-      last_error_ = std::to_string(totals_.Anzahl);
+      last_error_ = std::to_string(ShownTotals().Anzahl);
       return kDtausOk;
     case 'B':
-      last_error_ = SumAsAmount(totals_.SummeBetrag);
+      last_error_ = SumAsAmount(ShownTotals().SummeBetrag);
       return kDtausOk;
     case 'C':
-      last_error_ = SumAsNumber(totals_.SummeKto);
+      last_error_ = SumAsNumber(ShownTotals().SummeKto);
       return kDtausOk;
     case 'D':
-      last_error_ = SumAsNumber(totals_.SummeBlz);
+      last_error_ = SumAsNumber(ShownTotals().SummeBlz);
       return kDtausOk;
     default:
       last_error_ = std::string("Spezialfunktion \"") + query + "\" existiert nicht.";
@@ -340,7 +344,8 @@ Integer TVelDtausObject::CheckFile(const std::string& file_name) {
                        account_check_class_ ? message : TAccountMessage());
   file.reset();
   // The open file's own totals (for its E record) are not touched.
-  totals_ = outcome.totals;
+  check_totals_ = outcome.totals;
+  show_check_totals_ = true;
 
   const Integer lines = static_cast<Integer>(outcome.error_lines.size());
   std::string list_text;
@@ -382,7 +387,7 @@ Integer TVelDtausObject::CheckFile(const std::string& file_name) {
 // --- freezing ---------------------------------------------------------------
 
 void TVelDtausObject::Freeze(TStream& stream) {
-  const TDtausTotals& totals = FileIsOpen() ? file_totals_ : totals_;
+  const TDtausTotals& totals = FileIsOpen() ? file_totals_ : ShownTotals();
   TContext context(stream);
   context.WriteBegin();
   context.Write(kItemFileName, file_name_);
@@ -425,7 +430,8 @@ void TVelDtausObject::RestoreState(const TContext& context) {
   totals.SummeBetrag = NormalizeDigits(context.GetItem(kItemSummeBetrag), kSumDigits);
   totals.Anzahl = context.GetInteger(kItemAnzahl, 0);
   file_totals_ = totals;
-  totals_ = totals;
+  check_totals_ = totals;
+  show_check_totals_ = false;
   currency_mode_ = kCurrencyNormal;
 
   const std::string file_name = context.GetItem(kItemFileName);

@@ -121,11 +121,17 @@ class TVelDtausObject : public TVelBaseObject {
   Integer type_ = 1;
   bool check_flag_ = false;
   std::string last_error_ = "Ok";
-  // Count and sums of the open file, for its E record.
+  // What the queries "*A" to "*D" report: the last check's totals after a
+  // check, else those of the file written last.
+  const TDtausTotals& ShownTotals() const {
+    return show_check_totals_ ? check_totals_ : file_totals_;
+  }
+
+  // Count and sums of the open (or last written) file, for its E record.
   TDtausTotals file_totals_;
-  // What the queries "*A" to "*D" report: the open file's totals while it
-  // is written, the last check's after a check.
-  TDtausTotals totals_;
+  // Count and sums of the last check; a check never touches file_totals_.
+  TDtausTotals check_totals_;
+  bool show_check_totals_ = false;
   Integer currency_mode_ = 0;
 };
 

@@ -50,7 +50,23 @@ class RecordBuilder {
     text_.append(value);
   }
   void Blanks(size_t count) { text_.append(count, ' '); }
-  void Text(std::string_view value, int width) { text_ += TextField(value, width); }
+  // The first `width` characters of `value`, padded with blanks.
+  void Text(std::string_view value, int width) {
+    const size_t used = std::min(value.size(), static_cast<size_t>(width));
+    text_.append(value.data(), used);
+    Blanks(static_cast<size_t>(width) - used);
+  }
+  // `value` as `width` decimal digits with leading zeros; the value must fit.
+  void Number(uint32_t value, int width) {
+    char digits[20];
+    assert(width > 0 && width <= 20);
+    for (int i = width - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    assert(value == 0);
+    text_.append(digits, static_cast<size_t>(width));
+  }
   // Fills the current block with blanks.
   void CompleteBlock() {
     const size_t rest = text_.size() % kDtausBlockSize;
@@ -62,12 +78,6 @@ class RecordBuilder {
  private:
   std::string text_;
 };
-
-std::string TwoDigits(Integer value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%2.2d", value);
-  return text;
-}
 
 std::string_view Slice(std::string_view text, size_t from, size_t count) {
   if (from >= text.size()) return {};
@@ -130,24 +140,23 @@ std::string FormatCRecord(const TCRecordData& data) {
   const std::vector<TErweiterungsteil> parts =
       GetErweiterungsteile(data.own_name, data.payee_name, data.purpose);
   const int count = static_cast<int>(parts.size());
-  const std::string cents = NormalizeNumber(data.cents, 11);
-  const std::string zero_amount(11, '0');
-  char key_extension[16];
-  std::snprintf(key_extension, sizeof(key_extension), "%3.3d",
-                data.text_key_extension);
+  assert(data.cents >= 0);
+  assert(data.text_key >= 0 && data.text_key <= 99);
+  assert(data.text_key_extension >= 0 && data.text_key_extension <= 999);
+  const uint32_t cents = static_cast<uint32_t>(data.cents);
 
   RecordBuilder record(static_cast<size_t>(CRecordBlocks(count)) * kDtausBlockSize);
   // First block.
-  record.Field(NormalizeNumber(CRecordLength(count), 4), 4);
+  record.Number(static_cast<uint32_t>(CRecordLength(count)), 4);
   record.Field("C", 1);
   record.Field(data.own_blz, 8);
   record.Field(normal ? data.payee_blz : data.own_blz, 8);
   record.Field(normal ? data.payee_kto : std::string(10, '0'), 10);
   record.Field("0" + data.customer_number + "0", 13);
-  record.Field(TwoDigits(data.text_key), 2);
-  record.Field(key_extension, 3);
+  record.Number(static_cast<uint32_t>(data.text_key), 2);
+  record.Number(static_cast<uint32_t>(data.text_key_extension), 3);
   record.Blanks(1);
-  record.Field(other_currency ? cents : zero_amount, 11);
+  record.Number(other_currency ? cents : 0, 11);
   if (normal) {
     record.Field(data.own_blz, 8);
     record.Field(data.own_kto, 10);
@@ -155,7 +164,7 @@ std::string FormatCRecord(const TCRecordData& data) {
     record.Field(data.payee_blz_empty ? data.own_blz : data.payee_blz, 8);
     record.Field(data.payee_kto_empty ? std::string(10, '1') : data.payee_kto, 10);
   }
-  record.Field(other_currency ? zero_amount : cents, 11);
+  record.Number(other_currency ? 0 : cents, 11);
   record.Blanks(3);
   record.Text(data.payee_name, kDtausTextWidth);
   record.Blanks(8);
@@ -164,11 +173,11 @@ std::string FormatCRecord(const TCRecordData& data) {
   record.Text(data.purpose, kDtausTextWidth);
   record.Field(other_currency ? " " : "1", 1);
   record.Blanks(2);
-  record.Field(TwoDigits(count), 2);
+  record.Number(static_cast<uint32_t>(count), 2);
   // Extension parts: two in the second block, four in every later block.
   for (int i = 0; i < count; ++i) {
     if (i >= 2 && (i - 2) % 4 == 0) record.CompleteBlock();
-    record.Field(TwoDigits(parts[static_cast<size_t>(i)].type), 2);
+    record.Number(static_cast<uint32_t>(parts[static_cast<size_t>(i)].type), 2);
     record.Field(parts[static_cast<size_t>(i)].text, kDtausTextWidth);
   }
   record.CompleteBlock();

@@ -11,11 +11,34 @@ TString80 ZeroSum() { return TString80(kSumDigits, '0'); }
 void AddString(TString80& sum, const TString80& addend) {
   assert(sum.size() == static_cast<size_t>(kSumDigits));
   assert(addend.size() == static_cast<size_t>(kSumDigits));
+  AddNumber(sum, addend);
+}
+
+void AddNumber(TString80& sum, std::string_view number) {
+  assert(sum.size() == static_cast<size_t>(kSumDigits));
+  // The first 80 digits of the number, as NormalizeDigits takes them.
+  char digits[kSumDigits];
+  int count = 0;
+  for (char c : number) {
+    if (c >= '0' && c <= '9') {
+      digits[count++] = c;
+      if (count == kSumDigits) break;
+    }
+  }
   int carry = 0;
-  for (int i = kSumDigits - 1; i >= 0; --i) {
-    const int column = (sum[i] - '0') + (addend[i] - '0') + carry;
-    sum[i] = static_cast<char>('0' + column % 10);
-    carry = column / 10;
+  int column = kSumDigits - 1;
+  for (int i = count - 1; i >= 0; --i, --column) {
+    int value = (sum[column] - '0') + (digits[i] - '0') + carry;
+    carry = value >= 10 ? 1 : 0;
+    sum[column] = static_cast<char>('0' + value - 10 * carry);
+  }
+  for (; carry != 0 && column >= 0; --column) {
+    if (sum[column] == '9') {
+      sum[column] = '0';
+    } else {
+      ++sum[column];
+      carry = 0;
+    }
   }
 }
 
@@ -56,9 +79,9 @@ void TDtausTotals::ClearSummen() {
 
 void TDtausTotals::AddRecord(std::string_view blz, std::string_view kto,
                              std::string_view cents) {
-  AddString(SummeBlz, NormalizeDigits(blz, kSumDigits));
-  AddString(SummeKto, NormalizeDigits(kto, kSumDigits));
-  AddString(SummeBetrag, NormalizeDigits(cents, kSumDigits));
+  AddNumber(SummeBlz, blz);
+  AddNumber(SummeKto, kto);
+  AddNumber(SummeBetrag, cents);
   ++Anzahl;
 }
 

@@ -23,6 +23,11 @@ TString80 ZeroSum();
 // kSumDigits digits; a carry out of the leftmost digit is dropped.
 void AddString(TString80& sum, const TString80& addend);
 
+// Adds the number whose digits `number` holds (widened to 80 digits as
+// NormalizeDigits does: non-digits are ignored) to `sum`; the same as
+// AddString(sum, NormalizeDigits(number, 80)) without the widening.
+void AddNumber(TString80& sum, std::string_view number);
+
 // The last `digits` digits of an 80-digit sum (as the E record holds them).
 std::string LastDigits(const TString80& sum, int digits);
 

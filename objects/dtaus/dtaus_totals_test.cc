@@ -50,10 +50,39 @@ TEST(DtausTotalsTest, AddStringAgreesWithIntegerArithmetic) {
   EXPECT_EQ(SumAsNumber(sum), text);
 }
 
+TEST(DtausTotalsTest, AddNumberEqualsAddStringOfTheWidenedNumber) {
+  const std::string numbers[] = {
+      "", "0", "7", "12-34", "99999999999", " 1 2 3 ", "abc",
+      std::string(80, '9'), std::string(85, '9'), "1" + std::string(90, '0'),
+  };
+  std::mt19937_64 random(11);
+  for (const std::string& start : {std::string("0"), std::string(79, '9'),
+                                   std::string("123456789")}) {
+    for (const std::string& number : numbers) {
+      TString80 by_add_number = Sum(start);
+      TString80 by_add_string = Sum(start);
+      AddNumber(by_add_number, number);
+      AddString(by_add_string, NormalizeDigits(number, kSumDigits));
+      EXPECT_EQ(by_add_number, by_add_string) << start << " + " << number;
+    }
+  }
+  for (int i = 0; i < 500; ++i) {
+    TString80 a = NormalizeNumber(static_cast<int64_t>(random() >> 1), kSumDigits);
+    TString80 b = a;
+    const std::string number = std::to_string(random() % 100000);
+    AddNumber(a, number);
+    AddString(b, NormalizeDigits(number, kSumDigits));
+    ASSERT_EQ(a, b);
+  }
+}
+
 TEST(DtausTotalsTest, AddStringDropsCarryOutOfTheLeftmostDigit) {
   TString80 sum(80, '9');
   AddString(sum, Sum("1"));
   EXPECT_EQ(sum, ZeroSum());
+  TString80 other(80, '9');
+  AddNumber(other, "1");
+  EXPECT_EQ(other, ZeroSum());
 }
 
 TEST(DtausTotalsTest, LastDigitsAndDisplayForms) {
