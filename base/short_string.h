@@ -32,7 +32,7 @@ inline void WriteShortString(uint8_t* field, size_t capacity,
   const size_t length = std::min(text.size(), capacity);
   std::memset(field, 0, capacity + 1);
   field[0] = static_cast<uint8_t>(length);
-  std::memcpy(field + 1, text.data(), length);
+  if (length > 0) std::memcpy(field + 1, text.data(), length);
 }
 
 }  // namespace vel

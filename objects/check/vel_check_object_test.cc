@@ -175,11 +175,12 @@ TEST_F(CheckObjectTest, VersionTextAndRecord) {
   EXPECT_EQ(ReadShortString(record.Signature, 150), "");
   EXPECT_EQ(ReadShortString(record.PackageName, 16), "VelObjects");
   EXPECT_EQ(ReadShortString(record.VersionText, 48), check_class_.GetVersion());
-  EXPECT_EQ(record.Year, 2013);
-  EXPECT_EQ(record.Quarter, 3);
-  EXPECT_EQ(record.Revision, 3);
-  EXPECT_EQ(record.ValidFrom, EncodeDate(2013, 9, 9));
-  EXPECT_EQ(record.ValidUntil, EncodeDate(2013, 12, 8));
+  // Copies: the packed fields are not aligned for references.
+  EXPECT_EQ(int32_t{record.Year}, 2013);
+  EXPECT_EQ(int32_t{record.Quarter}, 3);
+  EXPECT_EQ(int32_t{record.Revision}, 3);
+  EXPECT_EQ(double{record.ValidFrom}, EncodeDate(2013, 9, 9));
+  EXPECT_EQ(double{record.ValidUntil}, EncodeDate(2013, 12, 8));
   EXPECT_EQ(record.Flag1, 1);
   EXPECT_EQ(record.Flag2, 0);
   for (uint8_t byte : record.Reserved) EXPECT_EQ(byte, 0);
