@@ -34,93 +34,109 @@ constexpr int Number(const char (&code)[3]) {
 
 using MethodTable = std::array<MethodRoutine, kMethodCount>;
 
+// Collects the routines by method code and counts how often each number is
+// assigned, so that a missing or doubled entry fails to compile.
+struct MethodTableBuilder {
+  MethodTable routines{};
+  std::array<int, kMethodCount> assignments{};
+
+  constexpr void Set(const char (&code)[3], MethodRoutine routine) {
+    const int number = Number(code);
+    routines[static_cast<std::size_t>(number)] = routine;
+    ++assignments[static_cast<std::size_t>(number)];
+  }
+};
+
 // Every method number mapped to its routine, each entry written with its
 // method code so that the mapping can be read off directly.
-constexpr MethodTable BuildMethodTable() {
-  MethodTable t{};
-  t[Number("00")] = Method00; t[Number("01")] = Method01;
-  t[Number("02")] = Method02; t[Number("03")] = Method03;
-  t[Number("04")] = Method04; t[Number("05")] = Method05;
-  t[Number("06")] = Method06; t[Number("07")] = Method07;
-  t[Number("08")] = Method08; t[Number("09")] = Method09;
-  t[Number("10")] = Method10; t[Number("11")] = Method11;
-  t[Number("12")] = UnknownMethod; t[Number("13")] = Method13;
-  t[Number("14")] = Method14; t[Number("15")] = Method15;
-  t[Number("16")] = Method16; t[Number("17")] = Method17;
-  t[Number("18")] = Method18; t[Number("19")] = Method19;
-  t[Number("20")] = Method20; t[Number("21")] = Method21;
-  t[Number("22")] = Method22; t[Number("23")] = Method23;
-  t[Number("24")] = Method24; t[Number("25")] = Method25;
-  t[Number("26")] = Method26; t[Number("27")] = Method27;
-  t[Number("28")] = Method28; t[Number("29")] = Method29;
-  t[Number("30")] = Method30; t[Number("31")] = Method31;
-  t[Number("32")] = Method32; t[Number("33")] = Method33;
-  t[Number("34")] = Method34; t[Number("35")] = Method35;
-  t[Number("36")] = Method36; t[Number("37")] = Method37;
-  t[Number("38")] = Method38; t[Number("39")] = Method39;
-  t[Number("40")] = Method40; t[Number("41")] = Method41;
-  t[Number("42")] = Method42; t[Number("43")] = Method43;
-  t[Number("44")] = Method44; t[Number("45")] = Method45;
-  t[Number("46")] = Method46; t[Number("47")] = Method47;
-  t[Number("48")] = Method48; t[Number("49")] = Method49;
-  t[Number("50")] = Method50; t[Number("51")] = Method51;
-  t[Number("52")] = Method52; t[Number("53")] = Method53;
-  t[Number("54")] = Method54; t[Number("55")] = Method55;
-  t[Number("56")] = Method56; t[Number("57")] = Method57;
-  t[Number("58")] = Method58; t[Number("59")] = Method59;
-  t[Number("60")] = Method60; t[Number("61")] = Method61;
-  t[Number("62")] = Method62; t[Number("63")] = Method63;
-  t[Number("64")] = Method64; t[Number("65")] = Method65;
-  t[Number("66")] = Method66; t[Number("67")] = Method67;
-  t[Number("68")] = Method68; t[Number("69")] = Method69;
-  t[Number("70")] = Method70; t[Number("71")] = Method71;
-  t[Number("72")] = Method72; t[Number("73")] = Method73;
-  t[Number("74")] = Method74; t[Number("75")] = Method75;
-  t[Number("76")] = Method76; t[Number("77")] = Method77;
-  t[Number("78")] = Method78; t[Number("79")] = Method79;
-  t[Number("80")] = Method80; t[Number("81")] = Method81;
-  t[Number("82")] = Method82; t[Number("83")] = Method83;
-  t[Number("84")] = Method84; t[Number("85")] = Method85;
-  t[Number("86")] = Method86; t[Number("87")] = Method87;
-  t[Number("88")] = Method88; t[Number("89")] = Method89;
-  t[Number("90")] = Method90; t[Number("91")] = Method91;
-  t[Number("92")] = Method92; t[Number("93")] = Method93;
-  t[Number("94")] = Method94; t[Number("95")] = Method95;
-  t[Number("96")] = Method96; t[Number("97")] = Method97;
-  t[Number("98")] = Method98; t[Number("99")] = Method99;
-  t[Number("A0")] = MethodA0; t[Number("A1")] = MethodA1;
-  t[Number("A2")] = MethodA2; t[Number("A3")] = MethodA3;
-  t[Number("A4")] = MethodA4; t[Number("A5")] = MethodA5;
-  t[Number("A6")] = MethodA6; t[Number("A7")] = MethodA7;
-  t[Number("A8")] = MethodA8; t[Number("A9")] = MethodA9;
-  t[Number("B0")] = MethodB0; t[Number("B1")] = MethodB1;
-  t[Number("B2")] = MethodB2; t[Number("B3")] = MethodB3;
-  t[Number("B4")] = MethodB4; t[Number("B5")] = MethodB5;
-  t[Number("B6")] = MethodB6; t[Number("B7")] = MethodB7;
-  t[Number("B8")] = MethodB8; t[Number("B9")] = MethodB9;
-  t[Number("C0")] = MethodC0; t[Number("C1")] = MethodC1;
-  t[Number("C2")] = MethodC2; t[Number("C3")] = MethodC3;
-  t[Number("C4")] = MethodC4; t[Number("C5")] = MethodC5;
-  t[Number("C6")] = MethodC6; t[Number("C7")] = MethodC7;
-  t[Number("C8")] = MethodC8; t[Number("C9")] = MethodC9;
-  t[Number("D0")] = MethodD0; t[Number("D1")] = MethodD1;
-  t[Number("D2")] = MethodD2; t[Number("D3")] = MethodD3;
-  t[Number("D4")] = MethodD4; t[Number("D5")] = MethodD5;
-  t[Number("D6")] = MethodD6; t[Number("D7")] = MethodD7;
-  t[Number("D8")] = MethodD8; t[Number("D9")] = MethodD9;
-  t[Number("E0")] = MethodE0;
+constexpr MethodTableBuilder BuildMethodTable() {
+  MethodTableBuilder t;
+  t.Set("00", Method00); t.Set("01", Method01);
+  t.Set("02", Method02); t.Set("03", Method03);
+  t.Set("04", Method04); t.Set("05", Method05);
+  t.Set("06", Method06); t.Set("07", Method07);
+  t.Set("08", Method08); t.Set("09", Method09);
+  t.Set("10", Method10); t.Set("11", Method11);
+  t.Set("12", UnknownMethod); t.Set("13", Method13);
+  t.Set("14", Method14); t.Set("15", Method15);
+  t.Set("16", Method16); t.Set("17", Method17);
+  t.Set("18", Method18); t.Set("19", Method19);
+  t.Set("20", Method20); t.Set("21", Method21);
+  t.Set("22", Method22); t.Set("23", Method23);
+  t.Set("24", Method24); t.Set("25", Method25);
+  t.Set("26", Method26); t.Set("27", Method27);
+  t.Set("28", Method28); t.Set("29", Method29);
+  t.Set("30", Method30); t.Set("31", Method31);
+  t.Set("32", Method32); t.Set("33", Method33);
+  t.Set("34", Method34); t.Set("35", Method35);
+  t.Set("36", Method36); t.Set("37", Method37);
+  t.Set("38", Method38); t.Set("39", Method39);
+  t.Set("40", Method40); t.Set("41", Method41);
+  t.Set("42", Method42); t.Set("43", Method43);
+  t.Set("44", Method44); t.Set("45", Method45);
+  t.Set("46", Method46); t.Set("47", Method47);
+  t.Set("48", Method48); t.Set("49", Method49);
+  t.Set("50", Method50); t.Set("51", Method51);
+  t.Set("52", Method52); t.Set("53", Method53);
+  t.Set("54", Method54); t.Set("55", Method55);
+  t.Set("56", Method56); t.Set("57", Method57);
+  t.Set("58", Method58); t.Set("59", Method59);
+  t.Set("60", Method60); t.Set("61", Method61);
+  t.Set("62", Method62); t.Set("63", Method63);
+  t.Set("64", Method64); t.Set("65", Method65);
+  t.Set("66", Method66); t.Set("67", Method67);
+  t.Set("68", Method68); t.Set("69", Method69);
+  t.Set("70", Method70); t.Set("71", Method71);
+  t.Set("72", Method72); t.Set("73", Method73);
+  t.Set("74", Method74); t.Set("75", Method75);
+  t.Set("76", Method76); t.Set("77", Method77);
+  t.Set("78", Method78); t.Set("79", Method79);
+  t.Set("80", Method80); t.Set("81", Method81);
+  t.Set("82", Method82); t.Set("83", Method83);
+  t.Set("84", Method84); t.Set("85", Method85);
+  t.Set("86", Method86); t.Set("87", Method87);
+  t.Set("88", Method88); t.Set("89", Method89);
+  t.Set("90", Method90); t.Set("91", Method91);
+  t.Set("92", Method92); t.Set("93", Method93);
+  t.Set("94", Method94); t.Set("95", Method95);
+  t.Set("96", Method96); t.Set("97", Method97);
+  t.Set("98", Method98); t.Set("99", Method99);
+  t.Set("A0", MethodA0); t.Set("A1", MethodA1);
+  t.Set("A2", MethodA2); t.Set("A3", MethodA3);
+  t.Set("A4", MethodA4); t.Set("A5", MethodA5);
+  t.Set("A6", MethodA6); t.Set("A7", MethodA7);
+  t.Set("A8", MethodA8); t.Set("A9", MethodA9);
+  t.Set("B0", MethodB0); t.Set("B1", MethodB1);
+  t.Set("B2", MethodB2); t.Set("B3", MethodB3);
+  t.Set("B4", MethodB4); t.Set("B5", MethodB5);
+  t.Set("B6", MethodB6); t.Set("B7", MethodB7);
+  t.Set("B8", MethodB8); t.Set("B9", MethodB9);
+  t.Set("C0", MethodC0); t.Set("C1", MethodC1);
+  t.Set("C2", MethodC2); t.Set("C3", MethodC3);
+  t.Set("C4", MethodC4); t.Set("C5", MethodC5);
+  t.Set("C6", MethodC6); t.Set("C7", MethodC7);
+  t.Set("C8", MethodC8); t.Set("C9", MethodC9);
+  t.Set("D0", MethodD0); t.Set("D1", MethodD1);
+  t.Set("D2", MethodD2); t.Set("D3", MethodD3);
+  t.Set("D4", MethodD4); t.Set("D5", MethodD5);
+  t.Set("D6", MethodD6); t.Set("D7", MethodD7);
+  t.Set("D8", MethodD8); t.Set("D9", MethodD9);
+  t.Set("E0", MethodE0);
   return t;
 }
 
-constexpr MethodTable kMethodTable = BuildMethodTable();
+constexpr MethodTableBuilder kBuiltTable = BuildMethodTable();
 
-constexpr bool EveryNumberHasARoutine() {
-  for (MethodRoutine routine : kMethodTable) {
-    if (routine == nullptr) return false;
+constexpr bool EveryNumberAssignedOnce() {
+  for (int count : kBuiltTable.assignments) {
+    if (count != 1) return false;
   }
   return true;
 }
-static_assert(EveryNumberHasARoutine(), "a method number lacks its routine");
+static_assert(EveryNumberAssignedOnce(),
+              "every method number needs exactly one routine");
+
+constexpr MethodTable kMethodTable = kBuiltTable.routines;
 static_assert(Number("E0") == kMethodCount - 1, "E0 is the last method");
 
 }  // namespace
