@@ -69,9 +69,18 @@ void SetError(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
 }
 
-// The directory opened by OpenBankDirectory, and how often it is open.
-BankDirectoryView g_directory;
+// The directory opened by OpenBankDirectory, and how often it is open. A
+// plain pointer: the package may be finalised after the process has run its
+// static destructors (at exit the base package unloads it last), so no
+// object here may have a destructor of its own.
+BankDirectoryView* g_directory = nullptr;
 int g_open_count = 0;
+
+// The open directory, or an empty one (made once, never destroyed).
+const BankDirectoryView& Directory() {
+  static const BankDirectoryView* const empty = new BankDirectoryView();
+  return g_directory != nullptr ? *g_directory : *empty;
+}
 
 }  // namespace
 
@@ -228,9 +237,9 @@ bool OpenBankDirectory(std::string* error) {
     const uint8_t* data = BankDataBlock();
     const size_t size = BankDataSize();
     if (!CheckBankBlock(data, size, error)) return false;
-    g_directory = BankDirectoryView(data, size);
+    g_directory = new BankDirectoryView(data, size);
   } catch (const std::bad_alloc&) {
-    g_directory = BankDirectoryView();
+    g_directory = nullptr;
     SetError(error, "no memory for the bank directory");
     return false;
   }
@@ -240,23 +249,26 @@ bool OpenBankDirectory(std::string* error) {
 
 void CloseBankDirectory() {
   if (g_open_count == 0) return;
-  if (--g_open_count == 0) g_directory = BankDirectoryView();
+  if (--g_open_count == 0) {
+    delete g_directory;
+    g_directory = nullptr;
+  }
 }
 
-Integer GetBankAnzahl() { return g_directory.Count(); }
+Integer GetBankAnzahl() { return Directory().Count(); }
 
 TBankRecord GetBankByIndex(Integer index) {
-  return g_directory.RecordAt(index);
+  return Directory().RecordAt(index);
 }
 
-Integer GetBankIndexByInteger(uint32_t blz) { return g_directory.IndexOf(blz); }
+Integer GetBankIndexByInteger(uint32_t blz) { return Directory().IndexOf(blz); }
 
 Integer GetBankIndexByString(std::string_view text) {
-  return g_directory.IndexOfText(text);
+  return Directory().IndexOfText(text);
 }
 
 std::string GetBlzByPan(std::string_view text) {
-  return g_directory.BlzListByPan(text);
+  return Directory().BlzListByPan(text);
 }
 
 }  // namespace vel
