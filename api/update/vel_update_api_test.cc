@@ -101,6 +101,13 @@ TEST_F(VelUpdateApiTest, TimeoutAndProxySettingsApplyToLaterRequests) {
                "-Zeit\xFC" "berschreitung");
   VelUpdateSetTimeout(0);
   Control("mode=package");
+  // Values too large for milliseconds are capped, negative ones mean the
+  // default; both still answer.
+  VelUpdateSetTimeout(2147483647);
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0002.lbz");
+  VelUpdateSetTimeout(-5);
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0002.lbz");
+  VelUpdateSetTimeout(0);
 
   TestServerProcess proxy(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
                           served_->path(), {"--proxy"});

@@ -48,7 +48,8 @@ TEST(PackageFile, WrittenPackageReadsBackWithTrailerAndSignature) {
   std::memcpy(&trailer, content.data() + payload.size(), kTrailerSize);
   EXPECT_EQ(ShortStringView(trailer.Marker, 8), "TarvoKey");
   EXPECT_EQ(ShortStringView(trailer.VersionText, 48), "Release 2013/4");
-  EXPECT_EQ(trailer.Year, 2013);
+  const int32_t year = trailer.Year;  // packed: compare a copy
+  EXPECT_EQ(year, 2013);
   const std::string_view signature = ShortStringView(trailer.Signature, 150);
   EXPECT_FALSE(signature.empty());
   EXPECT_EQ(signature.find_first_not_of("0123456789"), std::string::npos);

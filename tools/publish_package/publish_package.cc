@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   vel::WriteShortString(version.PackageName, 16, "VelObjects");
   long number = 0;
   long level = 9;
+  double date = 0;
   for (const auto& [name, value] : options) {
     if (name == "key" || name == "input" || name == "output") continue;
     if (name == "version-text") {
@@ -122,8 +123,10 @@ int main(int argc, char** argv) {
       version.Quarter = static_cast<int32_t>(number);
     } else if (name == "revision" && ParseInt(value, 0, 1000000, &number)) {
       version.Revision = static_cast<int32_t>(number);
-    } else if (name == "valid-from" && ParseDate(value, &version.ValidFrom)) {
-    } else if (name == "valid-until" && ParseDate(value, &version.ValidUntil)) {
+    } else if (name == "valid-from" && ParseDate(value, &date)) {
+      version.ValidFrom = date;  // the record is packed: no pointer into it
+    } else if (name == "valid-until" && ParseDate(value, &date)) {
+      version.ValidUntil = date;
     } else if (name == "flag1" && ParseInt(value, 0, 1, &number)) {
       version.Flag1 = static_cast<uint8_t>(number);
     } else if (name == "flag2" && ParseInt(value, 0, 1, &number)) {

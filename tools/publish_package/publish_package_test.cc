@@ -42,13 +42,18 @@ TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
   EXPECT_EQ(ShortStringView(trailer.Marker, 8), "TarvoKey");
   EXPECT_EQ(ShortStringView(trailer.PackageName, 16), "VelObjects");
   EXPECT_EQ(ShortStringView(trailer.VersionText, 48), "Release 13/4");
-  EXPECT_EQ(trailer.Year, 2013);
-  EXPECT_EQ(trailer.Quarter, 4);
-  EXPECT_EQ(trailer.Revision, 2);
-  EXPECT_EQ(trailer.ValidFrom, 41617.0);
-  EXPECT_EQ(trailer.ValidUntil, 41707.0);
-  EXPECT_EQ(trailer.Flag1, 1);
-  EXPECT_EQ(trailer.Flag2, 0);
+  // The record is packed: compare copies of its fields.
+  const int32_t year = trailer.Year, quarter = trailer.Quarter,
+                revision = trailer.Revision;
+  const double valid_from = trailer.ValidFrom, valid_until = trailer.ValidUntil;
+  const int flag1 = trailer.Flag1, flag2 = trailer.Flag2;
+  EXPECT_EQ(year, 2013);
+  EXPECT_EQ(quarter, 4);
+  EXPECT_EQ(revision, 2);
+  EXPECT_EQ(valid_from, 41617.0);
+  EXPECT_EQ(valid_until, 41707.0);
+  EXPECT_EQ(flag1, 1);
+  EXPECT_EQ(flag2, 0);
 }
 
 TEST(PublishPackage, RefusesBadArguments) {
