@@ -1,4 +1,5 @@
-// GetIban with the "*" treatment (IBAN rules) on the 2013-09-09 release.
+// GetIban with the "*" treatment (IBAN rules) on the 2013-09-09 release,
+// called through the account-check service class (slot 11).
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "objects/check/bank_directory.h"
-#include "objects/iban/get_iban.h"
+#include "objects/check/vel_check_object.h"
+#include "objects/data/release_data.h"
 #include "objects/iban/iban_check.h"
-#include "objects/iban/iban_test_support.h"
 
 namespace vel {
 namespace {
@@ -21,9 +22,9 @@ struct DirectoryOpener {
 void RunGetIban(benchmark::State& state, const std::string& bank_code,
                 const std::string& account) {
   static DirectoryOpener opener;
-  const DirectoryCheckClass check_class;
+  const TVelCheckObjectClass check_class(CurrentRelease());
   for (auto _ : state) {
-    std::string iban = GetIban(check_class, bank_code, account, false);
+    std::string iban = check_class.GetIban(bank_code, account, false);
     benchmark::DoNotOptimize(iban);
   }
 }

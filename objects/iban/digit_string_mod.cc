@@ -1,5 +1,6 @@
 #include "objects/iban/digit_string_mod.h"
 
+#include <array>
 #include <cstddef>
 
 namespace vel {
@@ -12,10 +13,19 @@ constexpr size_t kPieceLength = 18;
 constexpr size_t kSmallStep = 9;
 constexpr uint64_t kSmallDivisorLimit = uint64_t{1} << 32;
 
-constexpr uint64_t PowerOfTen(size_t exponent) {
+// 10^0 .. 10^18.
+constexpr std::array<uint64_t, kPieceLength + 1> kPowersOfTen = [] {
+  std::array<uint64_t, kPieceLength + 1> powers{};
   uint64_t value = 1;
-  for (size_t i = 0; i < exponent; ++i) value *= 10;
-  return value;
+  for (uint64_t& power : powers) {
+    power = value;
+    value *= 10;
+  }
+  return powers;
+}();
+
+constexpr uint64_t PowerOfTen(size_t exponent) {
+  return kPowersOfTen[exponent];
 }
 
 bool AllDigits(std::string_view piece) {
@@ -31,24 +41,44 @@ uint64_t ReadDigits(std::string_view piece) {
   return value;
 }
 
-// remainder * 10^len(piece) + value(piece), modulo divisor. `piece` holds
-// digits only, or is read as zeros when `as_zeros` is set.
-uint64_t Append(uint64_t remainder, std::string_view piece, bool as_zeros,
-                uint64_t divisor) {
-  if (divisor < kSmallDivisorLimit) {
-    while (!piece.empty()) {
-      const size_t step = piece.size() < kSmallStep ? piece.size() : kSmallStep;
-      const uint64_t value = as_zeros ? 0 : ReadDigits(piece.substr(0, step));
-      remainder = (remainder * PowerOfTen(step) + value) % divisor;
-      piece.remove_prefix(step);
-    }
-    return remainder;
+// remainder * 10^len(piece) + value(piece), reduced by `reduce` (x mod
+// divisor) in sub-pieces of 9 digits. `piece` holds digits only, or is read
+// as zeros when `as_zeros` is set. Only for divisors below 2^32.
+template <typename Reduce>
+uint64_t AppendSmall(uint64_t remainder, std::string_view piece, bool as_zeros,
+                     Reduce reduce) {
+  while (!piece.empty()) {
+    const size_t step = piece.size() < kSmallStep ? piece.size() : kSmallStep;
+    const uint64_t value = as_zeros ? 0 : ReadDigits(piece.substr(0, step));
+    remainder = reduce(remainder * PowerOfTen(step) + value);
+    piece.remove_prefix(step);
   }
+  return remainder;
+}
+
+// The same for any divisor, with 128-bit intermediates.
+uint64_t AppendWide(uint64_t remainder, std::string_view piece, bool as_zeros,
+                    uint64_t divisor) {
   const uint64_t value = as_zeros ? 0 : ReadDigits(piece);
   const unsigned __int128 wide =
       static_cast<unsigned __int128>(remainder) * PowerOfTen(piece.size()) +
       value;
   return static_cast<uint64_t>(wide % divisor);
+}
+
+uint64_t Append(uint64_t remainder, std::string_view piece, bool as_zeros,
+                uint64_t divisor) {
+  // The IBAN check divides by 97 on every call; a constant divisor lets the
+  // compiler replace the division by multiplications.
+  if (divisor == 97) {
+    return AppendSmall(remainder, piece, as_zeros,
+                       [](uint64_t x) { return x % 97; });
+  }
+  if (divisor < kSmallDivisorLimit) {
+    return AppendSmall(remainder, piece, as_zeros,
+                       [divisor](uint64_t x) { return x % divisor; });
+  }
+  return AppendWide(remainder, piece, as_zeros, divisor);
 }
 
 }  // namespace
