@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -497,6 +498,33 @@ TEST_F(DtausObjectTest, CheckFileQueriesAndFailures) {
   EXPECT_EQ(o->GetLastError(), "Ok");
   o->CheckFile("*D");
   EXPECT_EQ(o->GetLastError(), "0");
+}
+
+TEST_F(DtausObjectTest, FilesOfOtherWritersGoThroughCheckFile) {
+  const char* dir = std::getenv("VEL_SOURCE_DIR");
+  const fs::path data = fs::path(dir != nullptr ? dir : ".") / "objects/dtaus/testdata";
+  ASSERT_TRUE(fs::exists(data));
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".md" ||
+        entry.path().extension() == ".txt") {
+      continue;
+    }
+    // A copy, so that no error list lands in the source tree.
+    const std::string copy = Path("eingabe.dta");
+    fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+    const std::string name = entry.path().filename().string();
+    const bool truncated = name.rfind("illegal_file_length", 0) == 0 ||
+                           name == "dtaus_illegal_create_date_with_legal_transaction";
+    auto o = NewObject();
+    EXPECT_EQ(o->CheckFile(copy), truncated ? -432 : 0) << name << ": " << o->GetLastError();
+    if (!truncated) {
+      EXPECT_EQ(o->GetLastError(), "Ok") << name;
+    }
+    EXPECT_FALSE(fs::exists(Path("eingabe.out"))) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 26);
 }
 
 TEST_F(DtausObjectTest, TruncatedFileIsAReadErrorAndKeepsTheRecordsBefore) {
