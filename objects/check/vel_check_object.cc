@@ -242,8 +242,13 @@ Integer TVelCheckObjectClass::TestBlzKto(const std::string& blz_text,
   }
   // The engine reads the bank-code digits from the text; give it the
   // record's code, so a code written with leading blanks checks the same.
-  const std::string code = Format("%08u", record->Blz);
-  Integer result = TestByRule(code, kto, record->Rule);
+  char code[8];
+  uint32_t blz_value = record->Blz;
+  for (int i = 7; i >= 0; --i) {
+    code[i] = static_cast<char>('0' + blz_value % 10);
+    blz_value /= 10;
+  }
+  Integer result = TestByRule(std::string_view(code, 8), kto, record->Rule);
   if (with_notice && record->DeleteFlag == 1) {
     result += record->SuccessorBlz == 0 ? 100 : 200;
   }
