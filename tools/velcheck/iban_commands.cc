@@ -45,8 +45,9 @@ const CommandInfo kCardCommand = {
     "Tests a payment-card number by issuer prefix, length and check digit.",
     "Blanks between groups of digits are removed before the test.\n"
     "\n"
-    "Exit status: 0 valid, or no check known for this number (code 1);\n"
-    "1 invalid; 2 usage or data error.\n",
+    "Exit status: 0 valid; 1 invalid, or no check known for this number\n"
+    "(code 1: no known card family and length, so it cannot be told valid);\n"
+    "2 usage or data error.\n",
     RunCardCommand};
 
 namespace {
@@ -94,10 +95,10 @@ int ReportRefusedInput(Console& console, const std::string& blz,
   return kExitInvalid;
 }
 
-// Runs a test that answers a code (IBAN or card), prints it, and returns
-// the exit status.
+// Prints the answer of a test that gives a code (IBAN or card) and returns
+// the exit status; with `strict` only a valid number exits with 0.
 int ReportTestCode(Console& console, const char* field,
-                   const std::string& input, int code) {
+                   const std::string& input, int code, bool strict) {
   if (IsDataErrorCode(code)) return ReportDataError(console, code);
   const CodeMeaning meaning = InterpretCode(code);
   const std::string text = LibraryErrorMessage(code);
@@ -111,6 +112,7 @@ int ReportTestCode(Console& console, const char* field,
   } else {
     console.Line(text + " (code " + std::to_string(code) + ")");
   }
+  if (strict && meaning.verdict == Verdict::kNoVerdict) return kExitInvalid;
   return ExitStatusFor(meaning.verdict);
 }
 
@@ -217,7 +219,8 @@ int RunTestIbanCommand(std::span<const std::string> args, Console& console) {
   }
   const std::string iban =
       console.FromUser(Trimmed(Joined(parsed.positionals, " ")));
-  return ReportTestCode(console, "iban", iban, VelCheckTestIban(iban.c_str()));
+  return ReportTestCode(console, "iban", iban, VelCheckTestIban(iban.c_str()),
+                        /*strict=*/true);
 }
 
 int RunCardCommand(std::span<const std::string> args, Console& console) {
@@ -230,7 +233,7 @@ int RunCardCommand(std::span<const std::string> args, Console& console) {
   std::string number = console.FromUser(Joined(parsed.positionals, ""));
   std::erase(number, ' ');
   return ReportTestCode(console, "number", number,
-                        VelCheckTestCC(number.c_str()));
+                        VelCheckTestCC(number.c_str()), /*strict=*/true);
 }
 
 }  // namespace vel

@@ -194,7 +194,8 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
       {{"card", "4000 0000 0000 0002"}, 0, 0},
       {{"card", "4000000000000001"}, 1, 13},
       {{"card", "4111x"}, 1, 12},
-      {{"card", "5600000000000000"}, 0, 1},
+      // No card family has this prefix: no check known, not valid either.
+      {{"card", "5600000000000000"}, 1, 1},
   };
   for (const auto& c : cases) {
     const ToolResult result = Run(c.args);
