@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifdef VEL_HAVE_KTOBLZCHECK
+#include <ktoblzcheck.h>
+#endif
+
 namespace {
 
 struct VelCheckApi {
@@ -88,6 +92,24 @@ void BM_TestBlzKto(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TestBlzKto);
+
+#ifdef VEL_HAVE_KTOBLZCHECK
+// The same (bank code, account) pairs checked by Debian's ktoblzcheck, an
+// open-source peer, with its own bank data: the figure to compare with
+// BM_TestBlzKto.
+void BM_PeerKtoBlzCheck(benchmark::State& state) {
+  const Workload& mix = Mix();
+  AccountNumberCheck* peer = AccountNumberCheck_new();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        AccountNumberCheck_check(peer, mix.blz[i].c_str(), mix.kto[i].c_str()));
+    i = (i + 1) & 4095;
+  }
+  AccountNumberCheck_delete(peer);
+}
+BENCHMARK(BM_PeerKtoBlzCheck);
+#endif
 
 void BM_GetIbanWithRules(benchmark::State& state) {
   const VelCheckApi& api = Api();
