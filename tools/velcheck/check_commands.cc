@@ -28,8 +28,8 @@ const CommandInfo kCheckCommand = {
 
 const CommandInfo kBulkCommand = {
     "bulk", "[FILE]",
-    "Checks every BLZ;ACCOUNT line of FILE (standard input without FILE or\n"
-    "with \"-\").",
+    "Checks BLZ;ACCOUNT lines of FILE or standard input.",
+    "Reads standard input when FILE is missing or \"-\".\n"
     "Writes one line per input line: BLZ;ACCOUNT;CODE;TEXT, or with --json one\n"
     "object with line, blz, account, code, text, result and deletion. Blank\n"
     "lines are skipped; a malformed line (no or several \";\", longer than\n"
