@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/proxy_base_object.h"
 #include "base/vel_types.h"
 
 namespace vel {
@@ -32,6 +33,42 @@ inline const char* ToC(ResultBuffer& buffer, const std::string& result) {
   std::memcpy(buffer.text, result.data(), length);
   buffer.text[length] = '\0';
   return buffer.text;
+}
+
+// Same for a fixed C text; never allocates.
+inline const char* ToC(ResultBuffer& buffer, const char* result) {
+  size_t length = std::strlen(result);
+  if (length > kMaxResultLength) length = kMaxResultLength;
+  std::memcpy(buffer.text, result, length);
+  buffer.text[length] = '\0';
+  return buffer.text;
+}
+
+// The body of a string export: runs `call` on the library's proxy and
+// copies its answer into `buffer`. Without a proxy (the library failed to
+// start) the answer is "-999"; an exception (memory exhausted while copying
+// arguments or results) answers "-998". Nothing escapes to the C caller.
+template <typename Proxy, typename Call>
+const char* StringExport(ResultBuffer& buffer, Proxy* proxy,
+                         Call&& call) noexcept {
+  if (proxy == nullptr) return ToC(buffer, kNoObjectText);
+  try {
+    return ToC(buffer, call(*proxy));
+  } catch (...) {
+    return ToC(buffer, kServiceFailureText);
+  }
+}
+
+// The body of an integer export, with the same rules: -999 without a
+// proxy, -998 for an exception.
+template <typename Proxy, typename Call>
+int IntExport(Proxy* proxy, Call&& call) noexcept {
+  if (proxy == nullptr) return kNoObject;
+  try {
+    return call(*proxy);
+  } catch (...) {
+    return kServiceFailure;
+  }
 }
 
 // An amount in cents (read as unsigned 32-bit) as a Currency value.

@@ -13,7 +13,11 @@ namespace {
 vel::TProxyVelCheckObject* g_proxy = nullptr;
 
 __attribute__((constructor)) void LibraryStart() {
-  g_proxy = new vel::TProxyVelCheckObject();
+  try {
+    g_proxy = new vel::TProxyVelCheckObject();
+  } catch (...) {
+    g_proxy = nullptr;  // every export then answers -999
+  }
 }
 
 __attribute__((destructor)) void LibraryEnd() {
@@ -22,8 +26,11 @@ __attribute__((destructor)) void LibraryEnd() {
 }
 
 using vel::FromC;
+using vel::IntExport;
 using vel::ResultBuffer;
+using vel::StringExport;
 using vel::ToC;
+using Proxy = vel::TProxyVelCheckObject;
 
 ResultBuffer g_error_message, g_last_error, g_version, g_version_extended,
     g_iban, g_bic, g_name58, g_name20, g_name27, g_name, g_plz, g_ort,
@@ -32,7 +39,8 @@ ResultBuffer g_error_message, g_last_error, g_version, g_version_extended,
 }  // namespace
 
 VEL_EXPORT const char* VelCheckGetErrorMessage(int code) {
-  return ToC(g_error_message, g_proxy->GetErrorMessage(code));
+  return StringExport(g_error_message, g_proxy,
+                      [&](Proxy& p) { return p.GetErrorMessage(code); });
 }
 
 VEL_EXPORT const char* VelCheckGetLastError(void) {
@@ -40,76 +48,95 @@ VEL_EXPORT const char* VelCheckGetLastError(void) {
 }
 
 VEL_EXPORT const char* VelCheckGetVersion(void) {
-  return ToC(g_version, g_proxy->GetVersion());
+  return StringExport(g_version, g_proxy,
+                      [&](Proxy& p) { return p.GetVersion(); });
 }
 
 VEL_EXPORT const char* VelCheckGetVersionExtended(void) {
-  return ToC(g_version_extended, g_proxy->GetVersionExtended());
+  return StringExport(g_version_extended, g_proxy,
+                      [&](Proxy& p) { return p.GetVersionExtended(); });
 }
 
 VEL_EXPORT int VelCheckGetRule(const char* blz) {
-  return g_proxy->GetRule(FromC(blz));
+  return IntExport(g_proxy, [&](Proxy& p) { return p.GetRule(FromC(blz)); });
 }
 
 VEL_EXPORT int VelCheckTestBlzKto(const char* blz, const char* kto) {
-  return g_proxy->TestBlzKto(FromC(blz), FromC(kto));
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.TestBlzKto(FromC(blz), FromC(kto));
+  });
 }
 
 VEL_EXPORT int VelCheckTestIban(const char* iban) {
-  return g_proxy->TestIban(FromC(iban));
+  return IntExport(g_proxy, [&](Proxy& p) { return p.TestIban(FromC(iban)); });
 }
 
 VEL_EXPORT int VelCheckTestCC(const char* card_number) {
-  return g_proxy->TestCC(FromC(card_number));
+  return IntExport(g_proxy,
+                   [&](Proxy& p) { return p.TestCC(FromC(card_number)); });
 }
 
 VEL_EXPORT const char* VelCheckGetIban(const char* blz, const char* kto,
                                        int flag) {
-  return ToC(g_iban, g_proxy->GetIban(FromC(blz), FromC(kto), flag != 0));
+  return StringExport(g_iban, g_proxy, [&](Proxy& p) {
+    return p.GetIban(FromC(blz), FromC(kto), flag != 0);
+  });
 }
 
 VEL_EXPORT const char* VelCheckGetBic(const char* blz) {
-  return ToC(g_bic, g_proxy->GetBic(FromC(blz)));
+  return StringExport(g_bic, g_proxy,
+                      [&](Proxy& p) { return p.GetBic(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankName58(const char* blz) {
-  return ToC(g_name58, g_proxy->GetBankName58(FromC(blz)));
+  return StringExport(g_name58, g_proxy,
+                      [&](Proxy& p) { return p.GetBankName58(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankName20(const char* blz) {
-  return ToC(g_name20, g_proxy->GetBankName20(FromC(blz)));
+  return StringExport(g_name20, g_proxy,
+                      [&](Proxy& p) { return p.GetBankName20(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankName27(const char* blz) {
-  return ToC(g_name27, g_proxy->GetBankName27(FromC(blz)));
+  return StringExport(g_name27, g_proxy,
+                      [&](Proxy& p) { return p.GetBankName27(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankName(const char* blz) {
-  return ToC(g_name, g_proxy->GetBankName27(FromC(blz)));
+  return StringExport(g_name, g_proxy,
+                      [&](Proxy& p) { return p.GetBankName27(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankPlz(const char* blz) {
-  return ToC(g_plz, g_proxy->GetBankPlz(FromC(blz)));
+  return StringExport(g_plz, g_proxy,
+                      [&](Proxy& p) { return p.GetBankPlz(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetBankOrt(const char* blz) {
-  return ToC(g_ort, g_proxy->GetBankOrt(FromC(blz)));
+  return StringExport(g_ort, g_proxy,
+                      [&](Proxy& p) { return p.GetBankOrt(FromC(blz)); });
 }
 
 VEL_EXPORT const char* VelCheckGetFirstBank(void) {
-  return ToC(g_first_bank, g_proxy->GetFirstBank());
+  return StringExport(g_first_bank, g_proxy,
+                      [&](Proxy& p) { return p.GetFirstBank(); });
 }
 
 VEL_EXPORT const char* VelCheckGetNextBank(void) {
-  return ToC(g_next_bank, g_proxy->GetNextBank());
+  return StringExport(g_next_bank, g_proxy,
+                      [&](Proxy& p) { return p.GetNextBank(); });
 }
 
 VEL_EXPORT const char* VelCheckGetFirstMatch(const char* pattern, int flag) {
-  return ToC(g_first_match, g_proxy->GetFirstMatch(FromC(pattern), flag != 0));
+  return StringExport(g_first_match, g_proxy, [&](Proxy& p) {
+    return p.GetFirstMatch(FromC(pattern), flag != 0);
+  });
 }
 
 VEL_EXPORT const char* VelCheckGetNextMatch(void) {
-  return ToC(g_next_match, g_proxy->GetNextMatch());
+  return StringExport(g_next_match, g_proxy,
+                      [&](Proxy& p) { return p.GetNextMatch(); });
 }
 
 VEL_EXPORT int VelCheckInit(void) { return 0; }
