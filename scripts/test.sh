@@ -24,7 +24,10 @@ echo "== fuzzers (${fuzz_seconds}s each)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL_SANITIZE=ON -DVEL_BUILD_FUZZERS=ON \
   -DVEL_WERROR=OFF -DVEL_BUILD_TESTS=OFF -DVEL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs" >/dev/null
+targets=$(xargs -n1 basename < "$root/build-fuzz/fuzzers.txt" | tr '\n' ' ')
+if [ -n "$targets" ]; then
+  cmake --build "$root/build-fuzz" -j"$jobs" --target $targets >/dev/null
+fi
 while read -r exe; do
   [ -n "$exe" ] || continue
   name="$(basename "$exe")"
