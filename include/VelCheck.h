@@ -55,7 +55,9 @@ const char* VelCheckGetBankOrt(const char* blz);
 /* Iteration over all bank codes of the directory. */
 const char* VelCheckGetFirstBank(void);
 const char* VelCheckGetNextBank(void);
-/* Search banks by name; flag non-zero asks for full names. */
+/* Search banks by name: every word of the pattern must occur in the short
+ * name, as a whole word, or anywhere when flag is non-zero; a "+" at the
+ * end of the pattern searches the full names too. */
 const char* VelCheckGetFirstMatch(const char* pattern, int flag);
 const char* VelCheckGetNextMatch(void);
 /* Does nothing; returns 0. */

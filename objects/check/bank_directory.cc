@@ -76,10 +76,13 @@ void SetError(std::string* error, const std::string& text) {
 BankDirectoryView* g_directory = nullptr;
 int g_open_count = 0;
 
-// The open directory, or an empty one (made once, never destroyed).
+// Answers of a closed directory. Never changed, so its destruction at
+// unload time cannot disturb a later close.
+const BankDirectoryView kEmptyDirectory;
+
+// The open directory, or the empty one.
 const BankDirectoryView& Directory() {
-  static const BankDirectoryView* const empty = new BankDirectoryView();
-  return g_directory != nullptr ? *g_directory : *empty;
+  return g_directory != nullptr ? *g_directory : kEmptyDirectory;
 }
 
 }  // namespace
