@@ -57,7 +57,10 @@ extern "C" {
 #define VEL_DTAUS_BAD_TEXT_KEY 412         /* WriteFile: text key does not
                                               suit the file type */
 #define VEL_DTAUS_PAYEE_ACCOUNT_INVALID 413 /* WriteFile: account refused */
-#define VEL_DTAUS_C_RECORD_FAILED 414      /* WriteFile: record not written */
+#define VEL_DTAUS_C_RECORD_FAILED 414      /* WriteFile: the batch with this
+                                              record could not be written;
+                                              the file is closed without an
+                                              E record */
 #define VEL_DTAUS_BAD_AMOUNT 415           /* WriteFile: 2147483648 cents or
                                               more */
 #define VEL_DTAUS_BAD_TEXT_KEY_EXTENSION 416 /* WriteFile: not 0 to 999 */
@@ -87,7 +90,10 @@ int VelDtausCreateFile(const char* file_name, const char* blz, const char* kto,
 /* Writes one payment: the payee's bank code, account number and name, the
  * purpose, a customer number, the text key (51, 53, 54 or 56 for credit
  * transfers, 4 or 5 for direct debits), its extension (0 to 999) and the
- * amount in cents. Returns 0 or 411 to 416. */
+ * amount in cents. Returns 0 or 411 to 416. Records are written to disk
+ * in batches, so a write error can surface at a later call: the file is
+ * then closed without an E record. A file is complete and sound only when
+ * VelDtausCloseFile returned 0. */
 int VelDtausWriteFile(const char* blz, const char* kto, const char* name,
                       const char* purpose, const char* customer_number,
                       int text_key, int text_key_extension,

@@ -123,6 +123,23 @@ void TVelDtausObject::DropFile() {
   file_name_.clear();
 }
 
+bool TVelDtausObject::FlushOpenFile() {
+  if (!FileIsOpen() || stream_.written() == stream_.size()) return true;
+  std::string error;
+  if (stream_.Flush(&error) == TDtausOutputFile::WriteResult::kWritten) {
+    written_totals_ = file_totals_;
+    buffered_records_ = 0;
+    return true;
+  }
+  last_error_ = error + "; " + std::to_string(buffered_records_) +
+                " Zahlungss\xE4tze wurden nicht geschrieben, die Datei " + file_name_ +
+                " wurde ohne E-Satz geschlossen";
+  file_totals_ = written_totals_;
+  buffered_records_ = 0;
+  DropFile();
+  return false;
+}
+
 Integer TVelDtausObject::CreateFile(const std::string& file_name,
                                     const std::string& blz,
                                     const std::string& kto,
@@ -187,8 +204,9 @@ Integer TVelDtausObject::CreateFile(const std::string& file_name,
   header.execution = *execution;
   header.currency_mode = currency_mode_;
   Integer result = kDtausOk;
-  if (stream_.Write(FormatARecord(header), &error) !=
-      TDtausOutputFile::WriteResult::kWritten) {
+  if (stream_.Append(FormatARecord(header), &error) !=
+          TDtausOutputFile::WriteResult::kWritten ||
+      stream_.Flush(&error) != TDtausOutputFile::WriteResult::kWritten) {
     // A file without a sound header is of no use: it is closed (it stays on
     // disk) and no file counts as open.
     last_error_ = error;
@@ -198,6 +216,8 @@ Integer TVelDtausObject::CreateFile(const std::string& file_name,
     last_error_ = "Ok";
   }
   file_totals_.ClearSummen();
+  written_totals_ = file_totals_;
+  buffered_records_ = 0;
   show_check_totals_ = false;
   if (currency_blank != std::string::npos) name_.resize(currency_blank);
   return result;
@@ -256,12 +276,15 @@ Integer TVelDtausObject::WriteFile(const std::string& blz,
   record.currency_mode = currency_mode_;
 
   std::string error;
-  const TDtausOutputFile::WriteResult written =
-      stream_.Write(FormatCRecord(record), &error);
-  if (written == TDtausOutputFile::WriteResult::kRolledBack) {
-    // Nothing of the record is in the file: the sums stay as they are and
-    // the file can be written on or closed.
-    last_error_ = error;
+  if (stream_.Append(FormatCRecord(record), &error) != TDtausOutputFile::WriteResult::kWritten) {
+    // The batch with this record failed: the file keeps the records of the
+    // batches before and can no longer be finished, so it is closed
+    // without an E record, and the sums describe what is in it.
+    last_error_ = error + "; " + std::to_string(buffered_records_ + 1) +
+                  " Zahlungss\xE4tze wurden nicht geschrieben, die Datei " + file_name_ +
+                  " wurde ohne E-Satz geschlossen";
+    file_totals_ = written_totals_;
+    DropFile();
     return kDtausCRecordFailed;
   }
   const bool normal = currency_mode_ == kCurrencyNormal;
@@ -271,13 +294,12 @@ Integer TVelDtausObject::WriteFile(const std::string& blz,
                          normal ? std::string_view(record.payee_kto) : std::string_view("0"),
                          std::string_view(cent_digits, static_cast<size_t>(cents_end - cent_digits)));
   show_check_totals_ = false;
-  if (written == TDtausOutputFile::WriteResult::kDamaged) {
-    // Part of the record is in the file and cannot be removed: the file can
-    // no longer be finished correctly, so it is closed without an E record.
-    last_error_ = error + "; die unvollst\xE4ndige Datei " + file_name_ +
-                  " wurde ohne E-Satz geschlossen";
-    DropFile();
-    return kDtausCRecordFailed;
+  if (stream_.written() == stream_.size()) {
+    // The batch was written just now.
+    written_totals_ = file_totals_;
+    buffered_records_ = 0;
+  } else {
+    ++buffered_records_;
   }
   last_error_ = "Ok";
   return kDtausOk;
@@ -290,16 +312,18 @@ Integer TVelDtausObject::CloseFile() {
   }
   std::string error;
   Integer result = kDtausOk;
-  if (stream_.Write(FormatERecord(file_totals_, currency_mode_), &error) !=
-      TDtausOutputFile::WriteResult::kWritten) {
+  const int64_t records = buffered_records_;
+  if (stream_.Append(FormatERecord(file_totals_, currency_mode_), &error) !=
+          TDtausOutputFile::WriteResult::kWritten ||
+      !stream_.Close(&error)) {
     result = kDtausERecordFailed;
+    if (records > 0) {
+      error += "; " + std::to_string(records) + " Zahlungss\xE4tze wurden nicht geschrieben";
+    }
   }
-  std::string close_error;
-  if (!stream_.Close(&close_error) && result == kDtausOk) {
-    error = close_error;
-    result = kDtausERecordFailed;
-  }
-  file_name_.clear();
+  // Closed in every case (Close also runs when the append failed).
+  DropFile();
+  buffered_records_ = 0;
   last_error_ = result == kDtausOk ? std::string("Ok") : error;
   return result;
 }
@@ -327,9 +351,12 @@ Integer TVelDtausObject::AnswerQuery(char query) {
 Integer TVelDtausObject::CheckFile(const std::string& file_name) {
   if (file_name.size() == 2 && file_name[0] == '*') return AnswerQuery(file_name[1]);
 
+  // The file being written may be the one checked: its records go to disk
+  // first.
+  const std::string flush_note = FlushOpenFile() ? std::string() : " " + last_error_;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name.c_str(), "rb"));
   if (!file) {
-    last_error_ = std::strerror(errno);
+    last_error_ = std::strerror(errno) + flush_note;
     return kDtausCannotOpen;
   }
   std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
@@ -373,20 +400,21 @@ Integer TVelDtausObject::CheckFile(const std::string& file_name) {
         detail += std::string(std::strerror(outcome.error_number)) + ".";
         break;
     }
-    last_error_ = list_text.empty() ? detail : detail + " " + list_text;
+    last_error_ = (list_text.empty() ? detail : detail + " " + list_text) + flush_note;
     return kDtausIncompleteFile;
   }
   if (lines > 0) {
-    last_error_ = list_text;
+    last_error_ = list_text + flush_note;
     return lines;
   }
-  last_error_ = "Ok";
+  last_error_ = flush_note.empty() ? std::string("Ok") : flush_note.substr(1);
   return kDtausOk;
 }
 
 // --- freezing ---------------------------------------------------------------
 
 void TVelDtausObject::Freeze(TStream& stream) {
+  FlushOpenFile();
   const TDtausTotals& totals = FileIsOpen() ? file_totals_ : ShownTotals();
   TContext context(stream);
   context.WriteBegin();
@@ -430,6 +458,7 @@ void TVelDtausObject::RestoreState(const TContext& context) {
   totals.SummeBetrag = NormalizeDigits(context.GetItem(kItemSummeBetrag), kSumDigits);
   totals.Anzahl = context.GetInteger(kItemAnzahl, 0);
   file_totals_ = totals;
+  written_totals_ = totals;
   check_totals_ = totals;
   show_check_totals_ = false;
   currency_mode_ = kCurrencyNormal;

@@ -81,12 +81,16 @@ class TVelDtausObject : public TVelBaseObject {
                      Integer check_accounts, Integer days_ahead) override;
   // Slot 24: writes one C record. Amount in Currency (value * 10000),
   // written as whole cents (rounded half to even). Results: 0, 411 to 416.
+  // Records are written to disk in batches: 414 means that the batch with
+  // this record failed, which closes the file without an E record (it keeps
+  // the records of the batches before); LastError tells how many records
+  // were lost. A finished file is sound only when CloseFile returned 0.
   Integer WriteFile(const std::string& blz, const std::string& kto,
                     const std::string& name, const std::string& purpose,
                     const std::string& customer_number, Integer text_key,
                     Integer text_key_extension, Currency amount) override;
-  // Slot 25: writes the E record and closes the file (also when writing
-  // fails). Results: 0, 421, 422.
+  // Slot 25: writes the buffered records and the E record and closes the
+  // file (also when writing fails). Results: 0, 421, 422.
   Integer CloseFile() override;
   // Slot 26: checks a DTAUS file, or answers the queries "*A" (count), "*B"
   // (amount sum), "*C" (account sum), "*D" (bank-code sum) in LastError.
@@ -105,6 +109,9 @@ class TVelDtausObject : public TVelBaseObject {
   Integer AnswerQuery(char query);
   // Closes the output file and forgets its name.
   void DropFile();
+  // Writes the buffered records of the open file. On failure the file is
+  // closed without an E record, LastError says so, and false is returned.
+  bool FlushOpenFile();
   // The currency mode of a reopened file, read from its A record.
   Integer CurrencyModeOfOpenFile() const;
 
@@ -129,6 +136,10 @@ class TVelDtausObject : public TVelBaseObject {
 
   // Count and sums of the open (or last written) file, for its E record.
   TDtausTotals file_totals_;
+  // Count and sums of the records already written to the file (the others
+  // wait in the output buffer), and the number of those waiting.
+  TDtausTotals written_totals_;
+  int64_t buffered_records_ = 0;
   // Count and sums of the last check; a check never touches file_totals_.
   TDtausTotals check_totals_;
   bool show_check_totals_ = false;

@@ -175,10 +175,10 @@ TEST_F(DtausObjectTest, TextKeysMustMatchTheFileType) {
     ASSERT_EQ(o->CreateFile(Path("k.dta"), "10020030", "12345", "F", "", c.type, 0, 0), 0);
     EXPECT_EQ(o->WriteFile("20020030", "54321", "x", "", "", c.key, 0, kEuro), c.result);
     EXPECT_EQ(o->GetLastError(), c.last_error);
-    EXPECT_EQ(fs::file_size(Path("k.dta")), c.result == 0 ? 384u : 128u);
     EXPECT_EQ(o->CheckFile("*A"), 0);
     EXPECT_EQ(o->GetLastError(), c.result == 0 ? "1" : "0");
     EXPECT_EQ(o->CloseFile(), 0);
+    EXPECT_EQ(fs::file_size(Path("k.dta")), c.result == 0 ? 512u : 256u);
   }
 }
 
@@ -621,7 +621,7 @@ TEST_F(DtausObjectTest, SecondWriterOfTheSameFileIsRefused) {
   auto second = NewObject();
   EXPECT_EQ(second->CreateFile(Path("gesperrt.dta"), "10020030", "1", "F", "", 1, 0, 0), 404);
   EXPECT_EQ(second->GetLastError(), "Die Datei wird gerade von einem anderen Programm geschrieben.");
-  EXPECT_EQ(fs::file_size(Path("gesperrt.dta")), 384u);  // not emptied
+  EXPECT_EQ(fs::file_size(Path("gesperrt.dta")), 128u);  // the header is still there
   ASSERT_EQ(first->CloseFile(), 0);
   EXPECT_EQ(second->CreateFile(Path("gesperrt.dta"), "10020030", "1", "F", "", 1, 0, 0), 0);
   EXPECT_EQ(second->CloseFile(), 0);
@@ -661,26 +661,31 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-TEST_F(DtausObjectTest, FailedPaymentWriteLeavesOnlyWholeRecords) {
+TEST_F(DtausObjectTest, FailedBatchClosesTheFileWithWholeRecordsOnly) {
   auto o = NewObject();
   OpenCredit(*o, Path("voll.dta"));
-  ASSERT_EQ(o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 0);
+  const int per_batch = static_cast<int>(TDtausOutputFile::kBatchSize / 256);
   {
-    FileSizeLimit limit(512);  // room for one more block only
+    FileSizeLimit limit(128 + 10 * 256);  // room for ten records only
     ASSERT_TRUE(limit.ok());
-    EXPECT_EQ(o->WriteFile("20020030", "2", "x", "", "", 51, 0, 2 * kEuro), 414);
-    EXPECT_EQ(o->GetLastError(), "File too large");
-    EXPECT_EQ(fs::file_size(Path("voll.dta")), 384u);
-    o->CheckFile("*A");
-    EXPECT_EQ(o->GetLastError(), "1");
-    EXPECT_EQ(o->CloseFile(), 0);  // the E record still fits
+    int written = 0;
+    Integer result = 0;
+    while (written <= per_batch &&
+           (result = o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro)) == 0) {
+      ++written;
+    }
+    // The first batch is written when it is full, and fails.
+    EXPECT_EQ(result, 414);
+    EXPECT_EQ(written, per_batch - 1);
+    EXPECT_EQ(o->GetLastError(), "File too large; " + std::to_string(per_batch) +
+                                     " Zahlungss\xE4tze wurden nicht geschrieben, die Datei " +
+                                     Path("voll.dta") + " wurde ohne E-Satz geschlossen");
+    EXPECT_EQ(fs::file_size(Path("voll.dta")), 128u);  // nothing of the batch stays
   }
-  auto checker = NewObject();
-  EXPECT_EQ(checker->CheckFile(Path("voll.dta")), 0);
-  const std::string bytes = ReadFileBytes(Path("voll.dta"));
-  ASSERT_EQ(bytes.size(), 512u);
-  EXPECT_EQ(bytes.substr(384 + 10, 7), "0000001");
-  EXPECT_EQ(bytes.substr(384 + 64, 13), "0000000000100");
+  EXPECT_EQ(o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 411);
+  EXPECT_EQ(o->CloseFile(), 421);
+  o->CheckFile("*A");
+  EXPECT_EQ(o->GetLastError(), "0");  // the sums describe what is in the file
 }
 
 TEST_F(DtausObjectTest, FailedTrailerWriteStillClosesTheFile) {
@@ -688,15 +693,50 @@ TEST_F(DtausObjectTest, FailedTrailerWriteStillClosesTheFile) {
   OpenCredit(*o, Path("ohne-e.dta"));
   ASSERT_EQ(o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 0);
   {
-    FileSizeLimit limit(384);
+    FileSizeLimit limit(384);  // the C record fits, the E record does not
     ASSERT_TRUE(limit.ok());
     EXPECT_EQ(o->CloseFile(), 422);
-    EXPECT_EQ(o->GetLastError(), "File too large");
+    EXPECT_EQ(o->GetLastError(), "File too large; 1 Zahlungss\xE4tze wurden nicht geschrieben");
   }
   EXPECT_EQ(o->CloseFile(), 421);
-  EXPECT_EQ(fs::file_size(Path("ohne-e.dta")), 384u);
+  EXPECT_EQ(fs::file_size(Path("ohne-e.dta")), 128u);
   OpenCredit(*o, Path("ohne-e.dta"));
   EXPECT_EQ(o->CloseFile(), 0);
+}
+
+TEST_F(DtausObjectTest, CheckOfTheFileBeingWrittenSeesEveryRecord) {
+  auto o = NewObject();
+  OpenCredit(*o, Path("offen.dta"), 0);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(o->WriteFile("20020030", "13", "x", "", "", 51, 0, kEuro), 0);
+  }
+  EXPECT_EQ(o->CheckFile(Path("offen.dta")), 3);  // account 13 is refused
+  o->CheckFile("*A");
+  EXPECT_EQ(o->GetLastError(), "3");
+  ASSERT_EQ(o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 0);
+  ASSERT_EQ(o->CloseFile(), 0);
+  EXPECT_EQ(ReadFileBytes(Path("offen.dta")).substr(128 + 4 * 256 + 10, 7), "0000004");
+}
+
+TEST_F(DtausObjectTest, FailedWriteWhileFreezingEndsTheFile) {
+  auto o = NewObject();
+  OpenCredit(*o, Path("frost.dta"));
+  ASSERT_EQ(o->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 0);
+  TMemoryStream stream;
+  {
+    FileSizeLimit limit(128);
+    ASSERT_TRUE(limit.ok());
+    o->Freeze(stream);
+  }
+  TContext context(stream);
+  context.ReadAll();
+  EXPECT_EQ(context.GetItem("FileName"), "");
+  EXPECT_NE(context.GetItem("LastError").find("ohne E-Satz geschlossen"), std::string::npos)
+      << context.GetItem("LastError");
+  EXPECT_EQ(context.GetItem("Anzahl"), "0");
+  stream.Seek(0);
+  auto thawed = velclass_->Thaw(stream);
+  EXPECT_EQ(thawed->WriteFile("20020030", "1", "x", "", "", 51, 0, kEuro), 411);
 }
 
 // --- freezing and thawing ---------------------------------------------------------

@@ -17,7 +17,8 @@ std::string SystemText(int error_number) { return std::strerror(error_number); }
 }  // namespace
 
 TDtausOutputFile::~TDtausOutputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  std::string ignored;
+  Close(&ignored);
 }
 
 bool TDtausOutputFile::LockAndPosition(std::string* error) {
@@ -40,7 +41,8 @@ bool TDtausOutputFile::LockAndPosition(std::string* error) {
     fd_ = -1;
     return false;
   }
-  size_ = end;
+  written_ = end;
+  buffer_.clear();
   return true;
 }
 
@@ -66,7 +68,7 @@ bool TDtausOutputFile::Create(const std::string& path, std::string* error) {
     return false;
   }
   if (regular_) ::lseek(fd_, 0, SEEK_SET);
-  size_ = 0;
+  written_ = 0;
   return true;
 }
 
@@ -80,30 +82,44 @@ bool TDtausOutputFile::Reopen(const std::string& path, std::string* error) {
   return LockAndPosition(error);
 }
 
-TDtausOutputFile::WriteResult TDtausOutputFile::Write(std::string_view bytes,
-                                                      std::string* error) {
+TDtausOutputFile::WriteResult TDtausOutputFile::Append(std::string_view bytes,
+                                                       std::string* error) {
   if (fd_ < 0) {
     *error = SystemText(EBADF);
     return WriteResult::kRolledBack;
   }
+  if (buffer_.capacity() < kBatchSize) buffer_.reserve(kBatchSize + 1024);
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBatchSize) return Flush(error);
+  return WriteResult::kWritten;
+}
+
+TDtausOutputFile::WriteResult TDtausOutputFile::Flush(std::string* error) {
+  if (fd_ < 0) {
+    *error = SystemText(EBADF);
+    buffer_.clear();
+    return WriteResult::kRolledBack;
+  }
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     *error = SystemText(n < 0 ? errno : EIO);
+    buffer_.clear();
     if (done == 0) return WriteResult::kRolledBack;
-    if (regular_ && ::ftruncate(fd_, size_) == 0 &&
-        ::lseek(fd_, size_, SEEK_SET) == size_) {
+    if (regular_ && ::ftruncate(fd_, written_) == 0 &&
+        ::lseek(fd_, written_, SEEK_SET) == written_) {
       return WriteResult::kRolledBack;
     }
-    size_ += static_cast<int64_t>(done);
+    written_ += static_cast<int64_t>(done);
     return WriteResult::kDamaged;
   }
-  size_ += static_cast<int64_t>(bytes.size());
+  written_ += static_cast<int64_t>(buffer_.size());
+  buffer_.clear();
   return WriteResult::kWritten;
 }
 
@@ -128,15 +144,16 @@ bool TDtausOutputFile::ReadAt(int64_t offset, size_t count,
 
 bool TDtausOutputFile::Close(std::string* error) {
   if (fd_ < 0) return true;
+  const bool flushed = Flush(error) == WriteResult::kWritten;
   const int fd = fd_;
   fd_ = -1;
-  size_ = 0;
+  written_ = 0;
   // close() releases the lock too.
-  if (::close(fd) != 0) {
+  if (::close(fd) != 0 && flushed) {
     *error = SystemText(errno);
     return false;
   }
-  return true;
+  return flushed;
 }
 
 }  // namespace vel

@@ -1,10 +1,12 @@
 // The output file of the DTAUS writer: created or reopened with an advisory
-// lock that keeps other writers out, written record by record. A record is
-// either written completely or, when the system refuses part of it, cut off
-// again so that the file holds whole records only.
+// lock that keeps other writers out. Records are collected in a buffer and
+// written in batches; a batch is either written completely or, when the
+// system refuses part of it, cut off again, so that the file always holds
+// whole records only (those of the batches written before).
 #ifndef VEL_OBJECTS_DTAUS_DTAUS_OUTPUT_FILE_H_
 #define VEL_OBJECTS_DTAUS_DTAUS_OUTPUT_FILE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,15 +15,20 @@ namespace vel {
 
 class TDtausOutputFile {
  public:
+  // A batch is written once the buffer holds this many bytes.
+  static constexpr size_t kBatchSize = 64 * 1024;
+
   TDtausOutputFile() = default;
-  // Closes the file if it is open (errors are ignored here).
+  // Writes what is buffered and closes the file (errors are ignored here).
   ~TDtausOutputFile();
   TDtausOutputFile(const TDtausOutputFile&) = delete;
   TDtausOutputFile& operator=(const TDtausOutputFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  // Bytes in the file.
-  int64_t size() const { return size_; }
+  // Bytes in the file, the buffered ones included.
+  int64_t size() const { return written_ + static_cast<int64_t>(buffer_.size()); }
+  // Bytes written to the file so far.
+  int64_t written() const { return written_; }
 
   // Creates `path` or empties an existing file, and locks it. On failure
   // returns false with the system's text in `error`; no file is open then.
@@ -31,18 +38,23 @@ class TDtausOutputFile {
   bool Reopen(const std::string& path, std::string* error);
 
   enum class WriteResult {
-    kWritten,     // all bytes are in the file
-    kRolledBack,  // the write failed; the file is as it was before
-    kDamaged,     // the write failed and the partial bytes stay in the file
+    kWritten,     // the bytes are in the file, or buffered for it
+    kRolledBack,  // a batch failed; the file holds what it held before it
+    kDamaged,     // a batch failed and part of it stays in the file
   };
-  // Appends `bytes`. On failure `error` holds the system's text.
-  WriteResult Write(std::string_view bytes, std::string* error);
+  // Appends `bytes`; writes the buffer when it is full. On failure `error`
+  // holds the system's text and the buffer is discarded.
+  WriteResult Append(std::string_view bytes, std::string* error);
+  // Writes the buffer now. Failure as for Append.
+  WriteResult Flush(std::string* error);
 
-  // Reads `count` bytes at `offset` into `out`; false when fewer are there.
+  // Reads `count` bytes at `offset` of what is written; false when fewer
+  // are there.
   bool ReadAt(int64_t offset, size_t count, std::string* out) const;
 
-  // Closes the file and releases the lock. Returns false with the system's
-  // text when the system reports an error while closing.
+  // Writes the buffer and closes the file, releasing the lock. Returns false
+  // with the system's text when writing or closing fails; the file is closed
+  // in any case.
   bool Close(std::string* error);
 
  private:
@@ -50,7 +62,8 @@ class TDtausOutputFile {
 
   int fd_ = -1;
   bool regular_ = false;
-  int64_t size_ = 0;
+  int64_t written_ = 0;
+  std::string buffer_;
 };
 
 }  // namespace vel
