@@ -49,15 +49,12 @@ VEL_EXPORT const char* VelArbeitGetErrorMessage(int code) {
 }
 
 VEL_EXPORT const char* VelArbeitGetLastError(void) {
-  try {
-    return ToC(g_last_error, vel::kNoFurtherInformation);
-  } catch (...) {
-    return ToC(g_last_error, vel::kServiceFailureText);
-  }
+  return ToC(g_last_error, vel::kNoFurtherInformation);
 }
 
 VEL_EXPORT int VelArbeitArbeitstage(int year, int period, int saturdays,
                                     int holidays) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  return g_proxy->Arbeitstage(year, period, saturdays, holidays);
+  return vel::IntExport(g_proxy, [&](vel::TProxyVelArbeitObject& p) {
+    return p.Arbeitstage(year, period, saturdays, holidays);
+  });
 }

@@ -26,46 +26,37 @@ __attribute__((destructor)) void LibraryEnd() {
 }
 
 using vel::FromC;
+using vel::IntExport;
 using vel::ResultBuffer;
-using vel::ToC;
+using vel::StringExport;
+using Proxy = vel::TProxyVelDtausObject;
 
 ResultBuffer g_error_message, g_last_error;
 
 }  // namespace
 
-// Argument and result copies can exhaust the heap; that failure is answered
-// like one inside the service.
+// Argument and result copies can exhaust the heap; StringExport and
+// IntExport answer that failure like one inside the service.
 
 VEL_EXPORT const char* VelDtausGetErrorMessage(int code) {
-  if (g_proxy == nullptr) return ToC(g_error_message, vel::kNoObjectText);
-  try {
-    return ToC(g_error_message, g_proxy->GetErrorMessage(code));
-  } catch (...) {
-    return ToC(g_error_message, vel::kServiceFailureText);
-  }
+  return StringExport(g_error_message, g_proxy,
+                      [&](Proxy& p) { return p.GetErrorMessage(code); });
 }
 
 VEL_EXPORT const char* VelDtausGetLastError(void) {
-  if (g_proxy == nullptr) return ToC(g_last_error, vel::kNoObjectText);
-  try {
-    return ToC(g_last_error, g_proxy->GetLastError());
-  } catch (...) {
-    return ToC(g_last_error, vel::kServiceFailureText);
-  }
+  return StringExport(g_last_error, g_proxy,
+                      [&](Proxy& p) { return p.GetLastError(); });
 }
 
 VEL_EXPORT int VelDtausCreateFile(const char* file_name, const char* blz,
                                   const char* kto, const char* name,
                                   const char* reference, int file_type,
                                   int check_accounts, int days_ahead) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  try {
-    return g_proxy->CreateFile(FromC(file_name), FromC(blz), FromC(kto),
-                               FromC(name), FromC(reference), file_type,
-                               check_accounts, days_ahead);
-  } catch (...) {
-    return vel::kServiceFailure;
-  }
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.CreateFile(FromC(file_name), FromC(blz), FromC(kto), FromC(name),
+                        FromC(reference), file_type, check_accounts,
+                        days_ahead);
+  });
 }
 
 VEL_EXPORT int VelDtausWriteFile(const char* blz, const char* kto,
@@ -73,31 +64,18 @@ VEL_EXPORT int VelDtausWriteFile(const char* blz, const char* kto,
                                  const char* customer_number, int text_key,
                                  int text_key_extension,
                                  unsigned int amount_cents) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  try {
-    return g_proxy->WriteFile(FromC(blz), FromC(kto), FromC(name),
-                              FromC(purpose), FromC(customer_number), text_key,
-                              text_key_extension,
-                              vel::CentsToCurrency(amount_cents));
-  } catch (...) {
-    return vel::kServiceFailure;
-  }
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.WriteFile(FromC(blz), FromC(kto), FromC(name), FromC(purpose),
+                       FromC(customer_number), text_key, text_key_extension,
+                       vel::CentsToCurrency(amount_cents));
+  });
 }
 
 VEL_EXPORT int VelDtausCloseFile(void) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  try {
-    return g_proxy->CloseFile();
-  } catch (...) {
-    return vel::kServiceFailure;
-  }
+  return IntExport(g_proxy, [&](Proxy& p) { return p.CloseFile(); });
 }
 
 VEL_EXPORT int VelDtausCheckFile(const char* file_name) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  try {
-    return g_proxy->CheckFile(FromC(file_name));
-  } catch (...) {
-    return vel::kServiceFailure;
-  }
+  return IntExport(g_proxy,
+                   [&](Proxy& p) { return p.CheckFile(FromC(file_name)); });
 }

@@ -25,43 +25,34 @@ __attribute__((destructor)) void LibraryEnd() {
 }
 
 using vel::FromC;
+using vel::IntExport;
 using vel::ResultBuffer;
-using vel::ToC;
+using vel::StringExport;
+using Proxy = vel::TProxyVelReadObject;
 
 ResultBuffer g_error_message, g_last_error;
 
 }  // namespace
 
-// Argument and result copies can exhaust the heap; that failure is answered
-// like one inside the service.
+// Argument and result copies can exhaust the heap; StringExport and
+// IntExport answer that failure like one inside the service.
 
 VEL_EXPORT const char* VelReadGetErrorMessage(int code) {
-  if (g_proxy == nullptr) return ToC(g_error_message, vel::kNoObjectText);
-  try {
-    return ToC(g_error_message, g_proxy->GetErrorMessage(code));
-  } catch (...) {
-    return ToC(g_error_message, vel::kServiceFailureText);
-  }
+  return StringExport(g_error_message, g_proxy,
+                      [&](Proxy& p) { return p.GetErrorMessage(code); });
 }
 
 VEL_EXPORT const char* VelReadGetLastError(void) {
-  if (g_proxy == nullptr) return ToC(g_last_error, vel::kNoObjectText);
-  try {
-    return ToC(g_last_error, g_proxy->GetLastError());
-  } catch (...) {
-    return ToC(g_last_error, vel::kServiceFailureText);
-  }
+  return StringExport(g_last_error, g_proxy,
+                      [&](Proxy& p) { return p.GetLastError(); });
 }
 
 VEL_EXPORT int VelReadReadMt940(int mode, const char* text1,
                                 const char* text2, const char* text3,
                                 const char* text4, const char* text5,
                                 int flags) {
-  if (g_proxy == nullptr) return vel::kNoObject;
-  try {
-    return g_proxy->ReadMt940(mode, FromC(text1), FromC(text2), FromC(text3),
-                              FromC(text4), FromC(text5), flags);
-  } catch (...) {
-    return vel::kServiceFailure;
-  }
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.ReadMt940(mode, FromC(text1), FromC(text2), FromC(text3),
+                       FromC(text4), FromC(text5), flags);
+  });
 }
