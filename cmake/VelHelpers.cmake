@@ -83,7 +83,7 @@ function(vel_add_package_module)
   add_library(${P_NAME} MODULE ${P_SOURCES})
   target_include_directories(${P_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${P_NAME} PRIVATE ${P_LIBS} bplVelBase)
-  target_link_options(${P_NAME} PRIVATE -Wl,--no-undefined)
+  target_link_options(${P_NAME} PRIVATE ${VEL_NO_UNDEFINED})
   if(P_OUTPUT_NAME)
     set_target_properties(${P_NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${P_OUTPUT_NAME}
                           SUFFIX ".lbd")
