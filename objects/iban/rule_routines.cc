@@ -141,7 +141,10 @@ std::string Rule8(RuleContext& c) {
 }
 
 std::string Rule9(RuleContext& c) {
-  if (c.bank_code == "68351976" && StartsWith(c.account, "1116")) {
+  // Only a 10-character account is rewritten: digits 5 to 10 of a longer
+  // one would drop its last digits and name another account.
+  if (c.bank_code == "68351976" && c.account.size() == 10 &&
+      StartsWith(c.account, "1116")) {
     c.account = "3047" + std::string(DigitsFromTo(c.account, 5, 10));
   }
   c.bank_code = "68351557";
@@ -317,7 +320,9 @@ std::string Rule36(RuleContext& c) {
     if (TextBetween(c.account, range[0], range[1])) return Refuse();
   }
   c.bank_code = "21050000";
-  if (StartsWith(c.account, "0000")) {
+  // Shifting by three places keeps digits 4 to 10 only; a longer account
+  // would lose its last digits, so it goes to the standard step unchanged.
+  if (c.account.size() == 10 && StartsWith(c.account, "0000")) {
     c.account = std::string(DigitsFromTo(c.account, 4, 10)) + "000";
   }
   return Standard(c);
