@@ -67,7 +67,7 @@ extern "C" {
 #define VEL_DTAUS_NO_FILE_TO_CLOSE 421     /* CloseFile: no file open */
 #define VEL_DTAUS_E_RECORD_FAILED 422      /* CloseFile: trailer not written;
                                               the file is closed */
-#define VEL_DTAUS_CANNOT_OPEN (-3)         /* CheckFile: file not readable */
+#define VEL_DTAUS_CANNOT_OPEN (-3)         /* CheckFile: not a readable regular file */
 #define VEL_DTAUS_UNKNOWN_QUERY (-431)     /* CheckFile: "*x" unknown */
 #define VEL_DTAUS_INCOMPLETE_FILE (-432)   /* CheckFile: the file ends inside
                                               a block or record */

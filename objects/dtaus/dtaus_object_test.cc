@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -489,6 +490,25 @@ TEST_F(DtausObjectTest, CheckFileQueriesAndFailures) {
   // An unopenable file keeps the sums.
   EXPECT_EQ(o->CheckFile(Path("gibt-es-nicht.dta")), -3);
   EXPECT_EQ(o->GetLastError(), "No such file or directory");
+  o->CheckFile("*A");
+  EXPECT_EQ(o->GetLastError(), "1");
+
+  // Only regular files are read: a FIFO without a writer would block the
+  // open, /dev/zero would never end, a directory has no records.
+  ASSERT_EQ(::mkfifo(Path("fifo.dta").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* error;
+  } kNotRegular[] = {
+      {Path("fifo.dta"), "Invalid argument"},
+      {"/dev/zero", "Invalid argument"},
+      {Path(""), "Is a directory"},
+  };
+  for (const auto& c : kNotRegular) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(o->CheckFile(c.path), -3);
+    EXPECT_EQ(o->GetLastError(), c.error);
+  }
   o->CheckFile("*A");
   EXPECT_EQ(o->GetLastError(), "1");
 
