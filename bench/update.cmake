@@ -1,9 +1,13 @@
-# The data update: signature arithmetic and unpacking a package of real size.
+# The data update: signature arithmetic, unpacking the real download of
+# release 1312 and a larger synthetic package.
 vel_add_benchmark(NAME update_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/update_bench.cc
   LIBS vel_update)
+add_dependencies(update_bench publish_SERV1312)
 target_compile_definitions(update_bench PRIVATE
-  VEL_TEST_KEY_DIR="${PROJECT_SOURCE_DIR}/keys/test")
+  VEL_TEST_KEY_DIR="${PROJECT_SOURCE_DIR}/keys/test"
+  VEL_SIGNING_KEY_FILE="${VEL_PACKAGE_SIGNING_KEY}"
+  VEL_DOWNLOAD_1312="${VEL_DOWNLOAD_DIR}/SERV1312.lbz")
 
 # How long an exchange of the real data packages holds the lock that every
 # service call waits for.

@@ -1,5 +1,6 @@
-// Targets: DeCrypt of a signature below 2 ms; Unpack of a package of real
-// size (about 12 MiB of bank data and code) below 150 ms.
+// Targets: DeCrypt of a signature below 2 ms; Unpack of the real SERV1312
+// download below 150 ms. A synthetic package of 12 MiB shows how Unpack
+// grows with size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -135,6 +136,40 @@ void BM_UnpackRealSizePackage(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_UnpackRealSizePackage)->Arg(12)->Unit(benchmark::kMillisecond);
+
+// The download of release 1312 as the build signs it (downloads/), checked
+// with the public half of the key it was signed with.
+void BM_UnpackRealDownload(benchmark::State& state) {
+  std::string error;
+  const auto key = ReadPublicKeyFile(VEL_SIGNING_KEY_FILE, &error);
+  if (!key) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  char pattern[] = "/tmp/vel_update_bench_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const std::string dir = std::string(pattern) + "/";
+  std::filesystem::copy_file(VEL_DOWNLOAD_1312, dir + "SERV1312.lbz");
+  ContextInDirectory context(dir);
+  TPackageUpdater updater(context, *key);
+  for (auto _ : state) {
+    if (updater.Unpack("SERV1312.lbz") != 0) {
+      state.SkipWithError(context.last_error.c_str());
+      break;
+    }
+  }
+  state.counters["compressed_MiB"] =
+      static_cast<double>(std::filesystem::file_size(dir + "SERV1312.lbz")) /
+      (1 << 20);
+  state.counters["unpacked_MiB"] =
+      static_cast<double>(std::filesystem::file_size(dir + "SERV1312.lbd")) /
+      (1 << 20);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UnpackRealDownload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -212,6 +212,25 @@ static int CopyFile(const char* from, const char* to) {
   return ok;
 }
 
+/* 1 when both files exist and hold the same bytes. */
+static int SameFileContent(const char* a, const char* b) {
+  char buffer_a[65536], buffer_b[65536];
+  size_t n_a, n_b;
+  int same = 1;
+  FILE* in_a = fopen(a, "rb");
+  FILE* in_b = fopen(b, "rb");
+  if (in_a == NULL || in_b == NULL) same = 0;
+  while (same) {
+    n_a = fread(buffer_a, 1, sizeof(buffer_a), in_a);
+    n_b = fread(buffer_b, 1, sizeof(buffer_b), in_b);
+    if (n_a != n_b || memcmp(buffer_a, buffer_b, n_a) != 0) same = 0;
+    if (n_a == 0) break;
+  }
+  if (in_a != NULL) fclose(in_a);
+  if (in_b != NULL) fclose(in_b);
+  return same;
+}
+
 /* Starts the loopback update server; returns its pid and stores its port. */
 static pid_t StartServer(int* port) {
   int fds[2];
@@ -318,6 +337,9 @@ static int RunUpdate(const char* dir) {
   if (UNPACK_VERIFIES) {
     CHECK(unpacked == VEL_UPDATE_OK);
     CHECK_STR(VelUpdateGetLastError(), "Ok");
+    /* The unpacked payload is the data package as it was built. */
+    snprintf(path, sizeof(path), "%s/SERV1312.lbd", dir);
+    CHECK(SameFileContent(path, PACKAGE_1312));
   } else {
     /* This build trusts another key: the package is refused and nothing is
      * written; the exchange itself is then tested with the plain file. */
