@@ -14,10 +14,15 @@ echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+# The sanitizer build trusts the test key, so the update tests run the whole
+# cycle (download, verified unpack, activate) on packages signed with it; the
+# normal build keeps the project's key and shows that such packages are
+# refused there.
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (trusting the test key)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-"$root/scripts/build.sh" "$root/build-asan" -DVEL_SANITIZE=ON -DVEL_BUILD_BENCHMARKS=OFF
+"$root/scripts/build.sh" "$root/build-asan" -DVEL_SANITIZE=ON -DVEL_BUILD_BENCHMARKS=OFF \
+  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
 
 echo "== fuzzers (${fuzz_seconds}s each)"
