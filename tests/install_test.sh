@@ -12,17 +12,28 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for lib in bplVelBase VelCheck; do
-  ls "$prefix/lib/lib$lib.so" >/dev/null
+# Every flat library whose header is in the source tree comes with its
+# header, its shared library and its pkg-config file.
+ls "$prefix/lib/libbplVelBase.so" >/dev/null
+for header in "$source_dir"/include/Vel*.h; do
+  lib="$(basename "$header" .h)"
+  test -f "$prefix/include/$lib.h" || { echo "missing include/$lib.h"; exit 1; }
+  test -f "$prefix/lib/lib$lib.so" || { echo "missing lib/lib$lib.so"; exit 1; }
+  test -f "$prefix/lib/pkgconfig/$lib.pc" || { echo "missing $lib.pc"; exit 1; }
 done
-test -f "$prefix/include/VelCheck.h"
-test -f "$prefix/lib/pkgconfig/VelCheck.pc"
 test -f "$prefix/lib/cmake/VelCheck/VelCheckConfig.cmake"
 data="$prefix/share/velcheck/data"
 test -d "$data"
 
 printf '[Directories]\ndata=%s\n' "$data" > "$work/VelCheck.conf"
 export VELCHECK_CONF="$work/VelCheck.conf"
+
+# The installed command-line tool finds its libraries and the data.
+test -x "$prefix/bin/velcheck"
+if ls "$data"/SERV*.lbd >/dev/null 2>&1; then
+  "$prefix/bin/velcheck" version | grep -q "BLZ-Stand" ||
+    { echo "installed velcheck does not show the data version"; exit 1; }
+fi
 
 # What the program prints depends on the packages installed: with a data
 # package the version text, without one "-999". Either way it must load.
