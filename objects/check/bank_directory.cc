@@ -11,10 +11,8 @@ namespace vel {
 
 namespace {
 
-// Probe values of positions outside the table: below every bank code and
-// above every bank code.
-constexpr uint32_t kProbeBelowTable = 0;
-constexpr uint32_t kProbeAboveTable = 99999999;
+// Multiplier of the hash of a bank code (the golden ratio in 32 bits).
+constexpr uint32_t kHashMultiplier = 0x9E3779B1u;
 
 // PAN searched for when the text is not a number; no record carries it.
 constexpr Integer kNoSuchPan = 999999;
@@ -91,79 +89,91 @@ BankDirectoryView::BankDirectoryView(const uint8_t* data, size_t size)
     : data_(data),
       count_(data == nullptr ? 0
                              : static_cast<Integer>(size / kBankRecordSize)) {
-  keys_.resize(static_cast<size_t>(count_) + 2);
-  keys_[0] = kProbeBelowTable;
+  keys_.resize(static_cast<size_t>(count_));
   for (Integer i = 1; i <= count_; ++i) {
-    keys_[i] = ReadBlz(data_ + static_cast<size_t>(i - 1) * kBankRecordSize);
+    keys_[static_cast<size_t>(i - 1)] =
+        ReadBlz(data_ + static_cast<size_t>(i - 1) * kBankRecordSize);
   }
-  keys_[static_cast<size_t>(count_) + 1] = kProbeAboveTable;
+  // At most a third of the slots is used, so a
+  // probe sequence is short, also for an absent code, and always reaches an
+  // empty slot.
+  hash_bits_ = 1;
+  while ((size_t{1} << hash_bits_) < 3 * keys_.size()) ++hash_bits_;
+  slots_.assign(size_t{1} << hash_bits_, TBankCheckFields{});
+  const size_t mask = slots_.size() - 1;
+  for (Integer i = 1; i <= count_; ++i) {
+    const TBankRecord record = DecodeBankRecord(
+        data_ + static_cast<size_t>(i - 1) * kBankRecordSize);
+    size_t slot = HashSlot(record.Blz);
+    // The first record with a code wins (a checked block has none twice).
+    while (slots_[slot].index != 0 && slots_[slot].blz != record.Blz) {
+      slot = (slot + 1) & mask;
+    }
+    if (slots_[slot].index != 0) continue;
+    TBankCheckFields& fields = slots_[slot];
+    fields.blz = record.Blz;
+    fields.index = static_cast<uint32_t>(i);
+    fields.successor_blz = record.SuccessorBlz;
+    fields.rule = record.Rule;
+    fields.change_mark = record.ChangeMark;
+    fields.delete_flag = record.DeleteFlag;
+  }
+}
+
+size_t BankDirectoryView::HashSlot(uint32_t blz) const {
+  return static_cast<size_t>((blz * kHashMultiplier) >> (32 - hash_bits_));
 }
 
 TBankRecord BankDirectoryView::RecordAt(Integer index) const {
-  if (index < 1 || index > count_) {
+  const TBankRecord* record = RecordPointerAt(index);
+  if (record == nullptr) {
     TBankRecord zero;
     std::memset(&zero, 0, sizeof zero);
     return zero;
   }
-  return DecodeBankRecord(data_ + static_cast<size_t>(index - 1) *
-                                      kBankRecordSize);
+  return DecodeBankRecord(reinterpret_cast<const uint8_t*>(record));
+}
+
+const TBankRecord* BankDirectoryView::RecordPointerAt(Integer index) const {
+  if (index < 1 || index > count_) return nullptr;
+  return reinterpret_cast<const TBankRecord*>(
+      data_ + static_cast<size_t>(index - 1) * kBankRecordSize);
 }
 
 uint32_t BankDirectoryView::BlzAt(Integer index) const {
   if (index < 1 || index > count_) return 0;
-  return keys_[static_cast<size_t>(index)];
+  return keys_[static_cast<size_t>(index - 1)];
+}
+
+const TBankCheckFields* BankDirectoryView::CheckFieldsOf(uint32_t blz) const {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = HashSlot(blz);; slot = (slot + 1) & mask) {
+    const TBankCheckFields& fields = slots_[slot];
+    if (fields.index == 0) return nullptr;
+    if (fields.blz == blz) return &fields;
+  }
+}
+
+const TBankCheckFields* BankDirectoryView::CheckFieldsOfText(
+    std::string_view text) const {
+  Integer number;
+  if (!TextToInteger(text, &number)) return nullptr;
+  if (number < static_cast<Integer>(kLowestBlz) ||
+      number > static_cast<Integer>(kHighestBlz)) {
+    return nullptr;
+  }
+  return CheckFieldsOf(static_cast<uint32_t>(number));
 }
 
 Integer BankDirectoryView::IndexOf(uint32_t blz) const {
-  // A code above the probe of positions past the end would make the walk
-  // climb forever; no record can carry it.
-  if (blz > kProbeAboveTable || keys_.empty()) return -1;
-
-  // Positions below 1 probe keys_[0], positions above the count probe
-  // keys_[count + 1]; the clamp keeps every probe inside the key array.
-  const Integer last_slot = count_ + 1;
-  const uint32_t* keys = keys_.data();
-  Integer position = count_ / 2;
-  Integer step = position / 2;
-  if (step < 1) step = 1;
-
-  // Steps above 1: move towards the code and halve the step. The direction
-  // is chosen without a branch, since it changes at random. These steps
-  // never leave 1..count: they add up to less than 2 * (count / 4), which
-  // is at most the start position count / 2 and less than count minus it.
-  while (step > 1) {
-    const uint32_t probe = keys[position];
-    if (probe == blz) return position;
-    position += blz > probe ? step : -step;
-    step /= 2;
-  }
-
-  // Step 1: walk record by record until the walk has gone both ways.
-  bool moved_up = false;
-  bool moved_down = false;
-  while (!(moved_up && moved_down)) {
-    const uint32_t probe = keys[std::clamp(position, 0, last_slot)];
-    if (probe == blz) {
-      // The codes 0 and 99999999 equal the probes of positions outside
-      // the table; such a hit is no record.
-      return position >= 1 && position <= count_ ? position : -1;
-    }
-    const bool up = blz > probe;
-    position += up ? 1 : -1;
-    moved_up |= up;
-    moved_down |= !up;
-  }
-  return -1;
+  const TBankCheckFields* fields = CheckFieldsOf(blz);
+  return fields != nullptr ? static_cast<Integer>(fields->index) : -1;
 }
 
 Integer BankDirectoryView::IndexOfText(std::string_view text) const {
-  Integer number;
-  if (!TextToInteger(text, &number)) return -1;
-  if (number < static_cast<Integer>(kLowestBlz) ||
-      number > static_cast<Integer>(kHighestBlz)) {
-    return -1;
-  }
-  return IndexOf(static_cast<uint32_t>(number));
+  const TBankCheckFields* fields = CheckFieldsOfText(text);
+  return fields != nullptr ? static_cast<Integer>(fields->index) : -1;
 }
 
 std::string BankDirectoryView::BlzListByPan(std::string_view text) const {
@@ -268,6 +278,10 @@ Integer GetBankIndexByInteger(uint32_t blz) { return Directory().IndexOf(blz); }
 
 Integer GetBankIndexByString(std::string_view text) {
   return Directory().IndexOfText(text);
+}
+
+const TBankCheckFields* FindBankCheckFields(std::string_view text) {
+  return Directory().CheckFieldsOfText(text);
 }
 
 std::string GetBlzByPan(std::string_view text) {

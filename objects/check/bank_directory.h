@@ -23,6 +23,20 @@
 
 namespace vel {
 
+// What an account check reads of a record, kept in the view's hash table
+// so that a check by bank code touches one small entry instead of the
+// record. index is 1..Count() (0 marks an empty slot of the table).
+struct TBankCheckFields {
+  uint32_t blz;
+  uint32_t index;
+  uint32_t successor_blz;
+  uint8_t rule;
+  uint8_t change_mark;
+  uint8_t delete_flag;
+  uint8_t reserved;
+};
+static_assert(sizeof(TBankCheckFields) == 16);
+
 // A read-only view of a block of bank records. It does not own the block,
 // which must outlive the view; it keeps a compact copy of the bank codes
 // (4 bytes per record) so that a search touches few cache lines. The record
@@ -41,13 +55,26 @@ class BankDirectoryView {
   // any other index.
   TBankRecord RecordAt(Integer index) const;
 
+  // The record at `index` (1..Count()) in place, or null for any other
+  // index. Valid as long as the block. The struct is packed: read its fields
+  // by value, never bind a reference to one.
+  const TBankRecord* RecordPointerAt(Integer index) const;
+
   // The bank code of the record at `index` (1..Count()), 0 outside.
   uint32_t BlzAt(Integer index) const;
 
-  // The index of the record whose bank code is `blz`, or -1. Searches by
-  // bracketing steps that halve down to single records; on a block sorted
-  // strictly ascending the answer equals that of any exact search.
+  // The index of the record whose bank code is `blz`, or -1 (also for 0 and
+  // codes above 99999999). On a block with every code once, as
+  // CheckBankBlock demands, this is the one record with that code; otherwise
+  // the first. Takes constant time (a hash table built with the view).
   Integer IndexOf(uint32_t blz) const;
+
+  // The check fields of the record whose bank code is `blz` (as IndexOf
+  // finds it), or null. Valid as long as the view.
+  const TBankCheckFields* CheckFieldsOf(uint32_t blz) const;
+
+  // The same for the number in `text` (see IndexOfText).
+  const TBankCheckFields* CheckFieldsOfText(std::string_view text) const;
 
   // IndexOf the number in `text`, or -1 when the text is not a whole decimal
   // integer (leading blanks and one sign are allowed, nothing may follow the
@@ -60,11 +87,17 @@ class BankDirectoryView {
   std::string BlzListByPan(std::string_view text) const;
 
  private:
+  size_t HashSlot(uint32_t blz) const;
+
   const uint8_t* data_ = nullptr;
   Integer count_ = 0;
-  // keys_[i] is the bank code of record i (1..count_); keys_[0] and
-  // keys_[count_ + 1] hold the probe values below and above the table.
+  // keys_[i - 1] is the bank code of record i (1..count_).
   std::vector<uint32_t> keys_;
+  // Open-addressing hash table over the bank codes, at most a third full, with
+  // the check fields of each record; an empty slot has index 0. 2^hash_bits_
+  // slots.
+  std::vector<TBankCheckFields> slots_;
+  int hash_bits_ = 0;
 };
 
 // Checks what the lookups rely on: a non-empty block of whole records, bank
@@ -94,6 +127,10 @@ Integer GetBankIndexByInteger(uint32_t blz);
 
 // Index of the bank code written in `text` (see IndexOfText), or -1.
 Integer GetBankIndexByString(std::string_view text);
+
+// The check fields of the bank code written in `text` (see IndexOfText),
+// or null. Valid while the directory is open.
+const TBankCheckFields* FindBankCheckFields(std::string_view text);
 
 // Bank codes with the PAN written in `text`, joined by "+" (see
 // BlzListByPan).

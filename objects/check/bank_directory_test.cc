@@ -129,6 +129,24 @@ TEST_F(BankDirectoryTest, EveryCodeIsFoundAndItsNeighboursAreNot) {
   }
 }
 
+TEST_F(BankDirectoryTest, CheckFieldsEqualTheRecord) {
+  for (Integer index = 1; index <= GetBankAnzahl(); ++index) {
+    const TBankRecord record = GetBankByIndex(index);
+    const std::string code = std::to_string(record.Blz);
+    const TBankCheckFields* fields = FindBankCheckFields(code);
+    ASSERT_NE(fields, nullptr) << code;
+    EXPECT_EQ(fields->blz, uint32_t{record.Blz}) << code;
+    EXPECT_EQ(fields->index, static_cast<uint32_t>(index)) << code;
+    EXPECT_EQ(fields->rule, uint8_t{record.Rule}) << code;
+    EXPECT_EQ(fields->change_mark, uint8_t(record.ChangeMark)) << code;
+    EXPECT_EQ(fields->delete_flag, uint8_t{record.DeleteFlag}) << code;
+    EXPECT_EQ(fields->successor_blz, uint32_t{record.SuccessorBlz}) << code;
+  }
+  for (const char* absent : {"10000001", "1002003", "x", "", "99999999"}) {
+    EXPECT_EQ(FindBankCheckFields(absent), nullptr) << absent;
+  }
+}
+
 TEST_F(BankDirectoryTest, FirstAndLastRecord) {
   EXPECT_EQ(GetBankIndexByString("10000000"), 1);
   EXPECT_EQ(GetBankIndexByString("87096214"), GetBankAnzahl());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,31 +64,38 @@ TEST(BankDirectoryViewTest, SearchAgreesWithExactSearchForEverySize) {
   for (size_t count : {127, 128, 129, 255, 256, 1000, 1023, 1024, 4051, 4096}) {
     counts.push_back(count);
   }
-  for (size_t count : counts) {
-    std::vector<uint32_t> codes;
-    for (size_t i = 0; i < count; ++i) {
-      codes.push_back(static_cast<uint32_t>(10000000 + 1000 * i + i * i % 997));
-    }
-    // Tables that reach the limits of the code range.
-    if (count >= 2) {
-      codes.front() = kLowestBlz;
-      if (count % 2 == 0) codes.back() = kHighestBlz;
-    }
-    const std::string block = MakeCodeBlock(codes);
-    const BankDirectoryView view = ViewOf(block);
-    ASSERT_EQ(view.Count(), static_cast<Integer>(count));
+  // Spread codes, consecutive codes (long runs of neighbouring hash slots)
+  // and codes 2^12 apart (equal in their low bits).
+  const std::vector<std::function<uint32_t(size_t)>> patterns = {
+      [](size_t i) { return static_cast<uint32_t>(10000000 + 1000 * i + i * i % 997); },
+      [](size_t i) { return static_cast<uint32_t>(10000000 + i); },
+      [](size_t i) { return static_cast<uint32_t>(10000000 + (i << 12)); },
+  };
+  for (const auto& pattern : patterns) {
+    for (size_t count : counts) {
+      std::vector<uint32_t> codes;
+      for (size_t i = 0; i < count; ++i) codes.push_back(pattern(i));
+      // Tables that reach the limits of the code range.
+      if (count >= 2) {
+        codes.front() = kLowestBlz;
+        if (count % 2 == 0) codes.back() = kHighestBlz;
+      }
+      const std::string block = MakeCodeBlock(codes);
+      const BankDirectoryView view = ViewOf(block);
+      ASSERT_EQ(view.Count(), static_cast<Integer>(count));
 
-    std::vector<uint32_t> probes = {0u,        1u,        9999999u,
-                                    kLowestBlz, kHighestBlz, 90000000u,
-                                    99999999u, 100000000u, UINT32_MAX};
-    for (uint32_t code : codes) {
-      probes.push_back(code - 1);
-      probes.push_back(code);
-      probes.push_back(code + 1);
-    }
-    for (uint32_t probe : probes) {
-      EXPECT_EQ(view.IndexOf(probe), ExactIndex(codes, probe))
-          << "count " << count << ", code " << probe;
+      std::vector<uint32_t> probes = {0u,        1u,        9999999u,
+                                      kLowestBlz, kHighestBlz, 90000000u,
+                                      99999999u, 100000000u, UINT32_MAX};
+      for (uint32_t code : codes) {
+        probes.push_back(code - 1);
+        probes.push_back(code);
+        probes.push_back(code + 1);
+      }
+      for (uint32_t probe : probes) {
+        EXPECT_EQ(view.IndexOf(probe), ExactIndex(codes, probe))
+            << "count " << count << ", code " << probe;
+      }
     }
   }
 }

@@ -206,8 +206,8 @@ std::string TVelCheckObjectClass::GetErrorMessage(Integer code) const {
 }
 
 Integer TVelCheckObjectClass::GetRule(const std::string& blz) const {
-  const std::optional<TBankRecord> record = FindBank(blz);
-  return record ? record->Rule : -1;
+  const TBankCheckFields* bank = FindBankCheckFields(blz);
+  return bank != nullptr ? bank->rule : -1;
 }
 
 std::string TVelCheckObjectClass::GetVersion() const {
@@ -234,23 +234,31 @@ Integer TVelCheckObjectClass::TestBlzKto(const std::string& blz_text,
                                          const std::string& kto) const {
   std::string_view blz = blz_text;
   const bool with_notice = StripPlus(&blz);
-  const std::optional<TBankRecord> record = FindBank(blz);
-  if (!record) return -1;
-  if (IsDeleted(*record)) {
+  // A check reads only a few fields of the record; the directory keeps
+  // them beside its index.
+  const TBankCheckFields* bank = FindBankCheckFields(blz);
+  if (bank == nullptr) return -1;
+  if (bank->change_mark == kDeletedMark) {
     if (!with_notice) return -1;
-    return record->SuccessorBlz == 0 ? -2 : -3;
+    return bank->successor_blz == 0 ? -2 : -3;
   }
-  // The engine reads the bank-code digits from the text; give it the
-  // record's code, so a code written with leading blanks checks the same.
+  // The engine reads the bank-code digits from the text. A text of eight
+  // characters that names a bank is those eight digits; any other form (a
+  // code with leading blanks) is replaced by the record's code, so it
+  // checks the same.
   char code[8];
-  uint32_t blz_value = record->Blz;
-  for (int i = 7; i >= 0; --i) {
-    code[i] = static_cast<char>('0' + blz_value % 10);
-    blz_value /= 10;
+  std::string_view digits = blz;
+  if (digits.size() != 8) {
+    uint32_t blz_value = bank->blz;
+    for (int i = 7; i >= 0; --i) {
+      code[i] = static_cast<char>('0' + blz_value % 10);
+      blz_value /= 10;
+    }
+    digits = std::string_view(code, 8);
   }
-  Integer result = TestByRule(std::string_view(code, 8), kto, record->Rule);
-  if (with_notice && record->DeleteFlag == 1) {
-    result += record->SuccessorBlz == 0 ? 100 : 200;
+  Integer result = TestByRule(digits, kto, bank->rule);
+  if (with_notice && bank->delete_flag == 1) {
+    result += bank->successor_blz == 0 ? 100 : 200;
   }
   return result;
 }
