@@ -48,6 +48,17 @@ inline const char* ToC(ResultBuffer& buffer, const char* result) {
 // copies its answer into `buffer`. Without a proxy (the library failed to
 // start) the answer is "-999"; an exception (memory exhausted while copying
 // arguments or results) answers "-998". Nothing escapes to the C caller.
+// The proxy a library makes when it is loaded, or null when that fails (its
+// exports then answer -999 / "-999").
+template <typename Proxy>
+Proxy* NewLibraryProxy() noexcept {
+  try {
+    return new Proxy();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 template <typename Proxy, typename Call>
 const char* StringExport(ResultBuffer& buffer, Proxy* proxy,
                          Call&& call) noexcept {

@@ -66,6 +66,7 @@ function(vel_add_c_test)
   set_target_properties(${T_NAME} PROPERTIES LINKER_LANGUAGE C C_STANDARD 99
                         C_EXTENSIONS OFF)
   target_compile_options(${T_NAME} PRIVATE -pedantic)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Threads::Threads)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT

@@ -17,11 +17,7 @@ constexpr const char kInvalidParametersText[] =
 vel::TProxyVelArbeitObject* g_proxy = nullptr;
 
 __attribute__((constructor)) void LibraryStart() {
-  try {
-    g_proxy = new vel::TProxyVelArbeitObject();
-  } catch (...) {
-    g_proxy = nullptr;
-  }
+  g_proxy = vel::NewLibraryProxy<vel::TProxyVelArbeitObject>();
 }
 
 __attribute__((destructor)) void LibraryEnd() {

@@ -13,11 +13,7 @@ namespace {
 vel::TProxyVelCheckObject* g_proxy = nullptr;
 
 __attribute__((constructor)) void LibraryStart() {
-  try {
-    g_proxy = new vel::TProxyVelCheckObject();
-  } catch (...) {
-    g_proxy = nullptr;  // every export then answers -999
-  }
+  g_proxy = vel::NewLibraryProxy<vel::TProxyVelCheckObject>();
 }
 
 __attribute__((destructor)) void LibraryEnd() {

@@ -12,11 +12,7 @@ namespace {
 vel::TProxyVelDtausObject* g_proxy = nullptr;
 
 __attribute__((constructor)) void LibraryStart() {
-  try {
-    g_proxy = new vel::TProxyVelDtausObject();
-  } catch (...) {
-    g_proxy = nullptr;
-  }
+  g_proxy = vel::NewLibraryProxy<vel::TProxyVelDtausObject>();
 }
 
 // Destroying the proxy frees the instance, which finishes a file still open.

@@ -12,11 +12,7 @@ namespace {
 vel::TProxyVelReadObject* g_proxy = nullptr;
 
 __attribute__((constructor)) void LibraryStart() {
-  try {
-    g_proxy = new vel::TProxyVelReadObject();
-  } catch (...) {
-    g_proxy = nullptr;
-  }
+  g_proxy = vel::NewLibraryProxy<vel::TProxyVelReadObject>();
 }
 
 __attribute__((destructor)) void LibraryEnd() {

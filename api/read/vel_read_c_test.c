@@ -6,27 +6,7 @@
 #include <string.h>
 
 #include "VelRead.h"
-
-static int failures = 0;
-static int checks = 0;
-
-static void ExpectInt(int got, int expected, const char* what) {
-  ++checks;
-  if (got != expected) {
-    ++failures;
-    printf("FAIL %s: got %d, expected %d\n", what, got, expected);
-  }
-}
-
-static void ExpectText(const char* got, const char* expected,
-                       const char* what) {
-  ++checks;
-  if (got == NULL || strcmp(got, expected) != 0) {
-    ++failures;
-    printf("FAIL %s: got \"%s\", expected \"%s\"\n", what,
-           got != NULL ? got : "(null)", expected);
-  }
-}
+#include "api/c_test_expect.h"
 
 struct TextCase {
   int code;
