@@ -21,9 +21,20 @@ inline TDate EncodeDate(int year, unsigned month, unsigned day) {
   return static_cast<TDate>((days - kDateEpoch).count());
 }
 
-// The calendar day of a TDate (the time of day is ignored).
+// Day counts of 1 January 1 and 31 December 9999.
+inline constexpr long kFirstDateDay = -693593;
+inline constexpr long kLastDateDay = 2958465;
+
+// The calendar day of a TDate (the time of day is ignored). A value that is
+// no date of the years 1 to 9999 (NaN, infinite, far out of range) gives
+// the day 0, 30 December 1899, instead of an undefined conversion.
 inline std::chrono::year_month_day DecodeDate(TDate date) {
-  const auto whole = static_cast<long>(std::floor(date));
+  const double day = std::floor(date);
+  const long whole =
+      std::isfinite(day) && day >= static_cast<double>(kFirstDateDay) &&
+              day <= static_cast<double>(kLastDateDay)
+          ? static_cast<long>(day)
+          : 0;
   return std::chrono::year_month_day{kDateEpoch + std::chrono::days{whole}};
 }
 
