@@ -6,5 +6,7 @@ if(TARGET velcheck_core AND TARGET VelCheck)
             ${PROJECT_SOURCE_DIR}/tools/velcheck/library_calls.cc
     LIBS velcheck_core VelCheck)
   target_compile_definitions(velcheck_bench PRIVATE
-    VELCHECK_BUILD_DATA_DIR="${VEL_DATA_DIR}")
+    VELCHECK_BUILD_DATA_DIR="${VEL_DATA_DIR}"
+    VELCHECK_TOOL="$<TARGET_FILE:velcheck>")
+  add_dependencies(velcheck_bench velcheck)
 endif()

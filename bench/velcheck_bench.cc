@@ -1,14 +1,20 @@
 // Throughput of the bulk mode of velcheck: the whole path of one input line
 // (read, split, check, format, write) with the real account check of
 // libVelCheck, and the same path with an account check that does nothing,
-// which shows the tool's own share.
+// which shows the tool's own share; then the program as a process, with its
+// memory.
 //
 // The libraries read their configuration when they are loaded; without
 // VELCHECK_CONF the program points them at the build's data directory by
 // restarting itself, as the tool does.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -109,6 +115,82 @@ void BM_BulkToolOnly(benchmark::State& state) {
   RunBulk(state, &checker, false);
 }
 BENCHMARK(BM_BulkToolOnly)->Unit(benchmark::kMillisecond);
+
+// The program itself on a file of `lines` lines, its output going to
+// /dev/null: lines per minute and the largest resident size of the process,
+// which stays the same for 200,000 and 2,000,000 lines (the bulk mode
+// streams).
+void BM_BulkProgram(benchmark::State& state) {
+  const int64_t lines = state.range(0);
+  char path[] = "/tmp/vel_bulk_bench_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    state.SkipWithError("mkstemp failed");
+    return;
+  }
+  {
+    // The 100,000 lines of the other benchmarks, repeated.
+    FILE* input = MakeInput();
+    std::string block;
+    char buffer[1 << 16];
+    std::rewind(input);
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, input)) > 0) block.append(buffer, n);
+    for (int64_t written = 0; written < lines; written += kLines) {
+      const int64_t part = std::min<int64_t>(kLines, lines - written);
+      size_t bytes = block.size();
+      if (part < kLines) {
+        bytes = 0;
+        for (int64_t l = 0; l < part; ++l) bytes = block.find('\n', bytes) + 1;
+      }
+      if (write(fd, block.data(), bytes) != static_cast<ssize_t>(bytes)) {
+        state.SkipWithError("cannot write the input file");
+        close(fd);
+        unlink(path);
+        return;
+      }
+    }
+    close(fd);
+  }
+  long max_rss_kib = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null_fd = open("/dev/null", O_WRONLY);
+      dup2(null_fd, STDOUT_FILENO);
+      dup2(null_fd, STDERR_FILENO);
+      // This process's configuration file is a temporary one that is gone
+      // by now; the program finds the data through --data.
+      unsetenv(kConfigVariable);
+      execl(VELCHECK_TOOL, "velcheck", "--data", VELCHECK_BUILD_DATA_DIR, "bulk",
+            path, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child ||
+        !WIFEXITED(status) || WEXITSTATUS(status) >= 2) {
+      state.SkipWithError("velcheck bulk failed");
+      break;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    max_rss_kib = std::max(max_rss_kib, usage.ru_maxrss);
+  }
+  unlink(path);
+  if (seconds > 0) {
+    state.counters["lines_per_minute"] =
+        static_cast<double>(lines) * static_cast<double>(state.iterations()) * 60.0 / seconds;
+  }
+  state.counters["max_rss_MiB"] = static_cast<double>(max_rss_kib) / 1024.0;
+}
+BENCHMARK(BM_BulkProgram)
+    ->Arg(200000)
+    ->Arg(2000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace vel
