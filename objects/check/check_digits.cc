@@ -199,8 +199,14 @@ inline int Prepare(std::string_view blz, std::string_view kto, BankDigits& b,
   }
   const std::uint64_t low_digits = low - 0x3030303030303030ULL;
   const std::uint16_t high_digits = static_cast<std::uint16_t>(high - 0x3030);
-  std::memcpy(d.digit, &high_digits, 2);
-  std::memcpy(d.digit + 2, &low_digits, 8);
+  // Store digits 1-8 and 9-10 as the two pieces the method routines receive
+  // the digits in (a register of eight bytes and one of two): a load that
+  // spans two stores of other sizes cannot take its value from them and
+  // waits for the cache instead.
+  const std::uint64_t first_eight = high_digits | (low_digits << 16);
+  const std::uint16_t last_two = static_cast<std::uint16_t>(low_digits >> 48);
+  std::memcpy(d.digit, &first_eight, 8);
+  std::memcpy(d.digit + 8, &last_two, 2);
   return (low_digits | high_digits) == 0 ? kCheckZeroAccount : kCheckValid;
 }
 
