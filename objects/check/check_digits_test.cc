@@ -68,6 +68,28 @@ TEST(PrepareDigitsTest, AccountIsRightAlignedAndZeroPadded) {
   EXPECT_EQ(DigitsText(d), "9876543210");
 }
 
+// Every length, with a non-digit at every position: the words the
+// preparation reads overlap differently for each length.
+TEST(PrepareDigitsTest, EveryLengthAndEveryPositionOfANonDigit) {
+  const std::string digits = "9876543219";  // no all-zero tail
+  for (size_t length = 1; length <= 10; ++length) {
+    const std::string account = digits.substr(10 - length);
+    BankDigits b;
+    AccountDigits d;
+    std::memset(d.digit, 7, sizeof d.digit);
+    ASSERT_EQ(PrepareDigits("12345678", account, b, d), kCheckValid) << account;
+    EXPECT_EQ(DigitsText(d), std::string(10 - length, '0') + account);
+    for (size_t position = 0; position < length; ++position) {
+      for (char bad : {'/', ':', 'a', ' ', '\0', '\xB9'}) {
+        std::string broken = account;
+        broken[position] = bad;
+        EXPECT_EQ(PrepareDigits("12345678", broken, b, d), kCheckNotDigit)
+            << "length " << length << ", position " << position;
+      }
+    }
+  }
+}
+
 TEST(PrepareDigitsTest, RefusedAccountLeavesNoDigits) {
   BankDigits b;
   AccountDigits d;
