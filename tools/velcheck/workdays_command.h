@@ -61,10 +61,11 @@ using ArbeitstageFunction = int (*)(int year, int period, int saturdays,
 
 // Runs the subcommand: prints the number of working days and a newline to
 // `out` and returns 0; with --json the line is
-//   {"year":2024,"period":41,"saturdays":false,"holidays":0,"workdays":63} A usage error prints a message and the usage to
-// `err` and returns 2; a count the library refuses (undefined period, year
-// outside 1..9999, or no working-days service loaded) prints a message to
-// `err` and returns 1. --help prints the usage to `out` and returns 0.
+//   {"year":2024,"period":41,"saturdays":false,"holidays":0,"workdays":63}
+// A usage error prints a message and the usage to `err` and returns 2; a
+// count the library refuses (undefined period, year outside 1..9999, or no
+// working-days service loaded) prints a message to `err` and returns 1.
+// --help prints the usage to `out` and returns 0.
 int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err);
 // The same with another count function (tests).
 int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
