@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs all tests: a normal build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every
-# libFuzzer target under the sanitizers. Any failure or sanitizer finding
-# fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a build with
+# ThreadSanitizer, and a short run of every libFuzzer target under the
+# sanitizers. Any failure or sanitizer finding fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -24,6 +24,26 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$root/scripts/build.sh" "$root/build-asan" -DVEL_SANITIZE=ON -DVEL_BUILD_BENCHMARKS=OFF \
   -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
+
+# ThreadSanitizer: the hot reload, the update of a running program and the
+# threaded tests once more, with every data race a failure. Some kernels
+# place memory where this sanitizer's runtime does not expect it; the tests
+# then run without address-space randomisation, and the stage is skipped
+# (loudly) only when even that is not possible.
+echo "== ThreadSanitizer build"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+"$root/scripts/build.sh" "$root/build-tsan" -DVEL_SANITIZE_THREAD=ON -DVEL_BUILD_BENCHMARKS=OFF \
+  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key"
+probe="$root/build-tsan/base/base_test"
+if "$probe" --gtest_list_tests >/dev/null 2>&1; then
+  (cd "$root/build-tsan" && ctest --output-on-failure -j"$jobs")
+elif setarch "$(uname -m)" -R "$probe" --gtest_list_tests >/dev/null 2>&1; then
+  echo "ThreadSanitizer needs address-space randomisation off here: running under setarch -R"
+  (cd "$root/build-tsan" && setarch "$(uname -m)" -R ctest --output-on-failure -j"$jobs")
+else
+  echo "WARNING: ThreadSanitizer programs cannot start on this kernel; ThreadSanitizer stage skipped"
+fi
+unset TSAN_OPTIONS
 
 echo "== fuzzers (${fuzz_seconds}s each)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" \
