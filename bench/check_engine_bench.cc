@@ -1,6 +1,8 @@
 // Speed of one account check: TestByRule over a fixed mix of every method
 // number (0..140) and random account numbers of realistic lengths. The
-// target is a median of at most 15 ns per check.
+// target is a median of at most 15 ns per check. A second mix takes the
+// methods as often as the banks of the newest release use them (each method
+// at least once), with the banks' own codes.
 //
 // Run: check_engine_bench --benchmark_repetitions=9
 //      --benchmark_report_aggregates_only=true
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/check/bank_directory.h"
 #include "objects/check/check_digits.h"
 
 namespace {
@@ -64,6 +67,51 @@ void BM_TestByRuleMix(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TestByRuleMix);
+
+// Bank codes and methods of the release's banks that are not deleted, as
+// often as they occur, plus one query of every method number; random
+// accounts as above.
+std::vector<Query> MakeDirectoryMix() {
+  std::vector<Query> mix = MakeMix();
+  if (!vel::OpenBankDirectory()) return mix;
+  std::vector<vel::TBankRecord> banks;
+  for (vel::Integer i = 1; i <= vel::GetBankAnzahl(); ++i) {
+    const vel::TBankRecord record = vel::GetBankByIndex(i);
+    if (record.ChangeMark != 'D') banks.push_back(record);
+  }
+  vel::CloseBankDirectory();
+  if (banks.empty()) return mix;
+  std::mt19937 random(20131209);
+  // mix[i] for i < kMethodCount already holds method i (MakeMix assigns the
+  // methods in turn before shuffling, so find them again).
+  std::vector<bool> kept(vel::kMethodCount, false);
+  for (Query& q : mix) {
+    if (!kept[q.method]) {
+      kept[q.method] = true;
+      continue;
+    }
+    const vel::TBankRecord& bank = banks[random() % banks.size()];
+    q.method = bank.Rule;
+    uint32_t code = bank.Blz;
+    for (int i = 7; i >= 0; --i) {
+      q.blz[i] = static_cast<char>('0' + code % 10);
+      code /= 10;
+    }
+  }
+  return mix;
+}
+
+void BM_TestByRuleDirectoryMix(benchmark::State& state) {
+  const std::vector<Query> mix = MakeDirectoryMix();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Query& q = mix[i];
+    benchmark::DoNotOptimize(vel::TestByRule(q.Blz(), q.Account(), q.method));
+    i = (i + 1) & (kMixSize - 1);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TestByRuleDirectoryMix);
 
 // The digit preparation alone, for comparison.
 void BM_PrepareDigits(benchmark::State& state) {
