@@ -56,8 +56,8 @@ std::vector<Query> MakeMix() {
   return mix;
 }
 
-void BM_TestByRuleMix(benchmark::State& state) {
-  const std::vector<Query> mix = MakeMix();
+// TestByRule over `mix`, one query per iteration, round and round.
+void RunMix(benchmark::State& state, const std::vector<Query>& mix) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Query& q = mix[i];
@@ -66,6 +66,8 @@ void BM_TestByRuleMix(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_TestByRuleMix(benchmark::State& state) { RunMix(state, MakeMix()); }
 BENCHMARK(BM_TestByRuleMix);
 
 // Bank codes and methods of the release's banks that are not deleted, as
@@ -102,14 +104,7 @@ std::vector<Query> MakeDirectoryMix() {
 }
 
 void BM_TestByRuleDirectoryMix(benchmark::State& state) {
-  const std::vector<Query> mix = MakeDirectoryMix();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Query& q = mix[i];
-    benchmark::DoNotOptimize(vel::TestByRule(q.Blz(), q.Account(), q.method));
-    i = (i + 1) & (kMixSize - 1);
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunMix(state, MakeDirectoryMix());
 }
 BENCHMARK(BM_TestByRuleDirectoryMix);
 
