@@ -70,7 +70,7 @@ int Method92(BankDigits b, AccountDigits d);
 int Method94(BankDigits b, AccountDigits d);
 int MethodD7(BankDigits b, AccountDigits d);
 
-// Methods with special algorithms (methods_special.cc).
+// Methods with algorithms of their own (methods_individual.cc).
 int Method24(BankDigits b, AccountDigits d);
 int Method27(BankDigits b, AccountDigits d);
 int Method29(BankDigits b, AccountDigits d);

@@ -3,7 +3,7 @@
 add_library(vel_check_engine STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/check_digits.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_single_sum.cc
-  ${CMAKE_CURRENT_SOURCE_DIR}/methods_special.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/methods_individual.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_00_99.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_a0_e0.cc)
 target_include_directories(vel_check_engine PUBLIC ${PROJECT_SOURCE_DIR})
@@ -13,7 +13,7 @@ vel_add_test(NAME check_engine_test
     ${CMAKE_CURRENT_SOURCE_DIR}/check_digits_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/check_blocks_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_single_sum_test.cc
-    ${CMAKE_CURRENT_SOURCE_DIR}/methods_special_test.cc
+    ${CMAKE_CURRENT_SOURCE_DIR}/methods_individual_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_00_99_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_a0_e0_test.cc
   LIBS vel_check_engine)

@@ -1,7 +1,7 @@
 // Check-digit methods with a letter code (A0 to D9) that combine whole
 // methods or variants, some with conditions on the account number. The
 // letter methods with algorithms of their own (B9, C6, D1, D4, E0) and D7
-// live with the special and the single-sum methods.
+// live with the individual and the single-sum methods.
 
 #include "objects/check/check_blocks.h"
 #include "objects/check/check_methods.h"

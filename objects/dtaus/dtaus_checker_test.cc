@@ -74,7 +74,7 @@ struct RealFileCase {
 // Files of other writers, valid and broken. Every account is accepted here,
 // so the valid ones have no refused records.
 const RealFileCase kRealFiles[] = {
-    {"king_dtaus/spec_single_booking_LK_dated_010113.dta", Status::kOk, 1, true},
+    {"king_dtaus/king_single_booking_LK_dated_010113.dta", Status::kOk, 1, true},
     {"mikezter_dtaus/test_to_dta_expected.dta", Status::kOk, 1, true},
     {"jdtaus/dtaus0_valid_header_and_checksum", Status::kOk, 0, true},
     {"jdtaus/dtaus0_valid_header_checksum_and_transaction", Status::kOk, 1, true},

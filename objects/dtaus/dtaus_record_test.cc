@@ -161,7 +161,7 @@ TEST(DtausRecordTest, FifteenPartRecordIs622BytesInSixBlocks) {
   auto part = [](const char* type, const std::string& text) {
     return std::string(type) + TextField(text, 27);
   };
-  // Second block: header, parts 1 and 2, 11 blanks.
+  // Second block: header, the first and second extension, 11 blanks.
   std::string expected_tail = part("01", "NAME REST" + std::string(4, 'M')) +
                               part("02", std::string(27, 'B')) + Blanks(11);
   // Blocks 3 to 5: four parts and 12 blanks each.
@@ -178,7 +178,7 @@ TEST(DtausRecordTest, FifteenPartRecordIs622BytesInSixBlocks) {
 }
 
 TEST(DtausRecordTest, BlockFillByPartCount) {
-  // Blanks after the last part, by number of parts 0 to 15.
+  // Blanks after the last extension, for every count from none to fifteen.
   const int fill[] = {69, 40, 11, 99, 70, 41, 12, 99, 70, 41, 12, 99, 70, 41, 12, 99};
   const int blocks[] = {2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6};
   for (int n = 0; n <= 15; ++n) {
@@ -393,7 +393,7 @@ TCRecordData KingPayment(const std::string& label) {
 }
 
 TEST(DtausRecordTest, CRecordsMatchThoseOfAnotherWriterFieldByField) {
-  std::ifstream in(TestData("king_dtaus/spec_c_records.txt"), std::ios::binary);
+  std::ifstream in(TestData("king_dtaus/king_c_records.txt"), std::ios::binary);
   ASSERT_TRUE(in.good()) << "test data missing";
   std::string line;
   std::string label;
@@ -432,7 +432,7 @@ TEST(DtausRecordTest, CRecordsMatchThoseOfAnotherWriterFieldByField) {
 }
 
 TEST(DtausRecordTest, WholeFileOfAnotherWriterDiffersOnlyInTwoFields) {
-  const std::string theirs = ReadFileBytes(TestData("king_dtaus/spec_single_booking_LK_dated_010113.dta"));
+  const std::string theirs = ReadFileBytes(TestData("king_dtaus/king_single_booking_LK_dated_010113.dta"));
   ASSERT_EQ(theirs.size(), 512u);
   TARecordData header;
   header.type = kDtausDebit;

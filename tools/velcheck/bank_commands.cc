@@ -45,7 +45,7 @@ const CommandInfo kVersionCommand = {
 
 namespace {
 
-constexpr OptionSpec kSearchOptions[] = {
+constexpr OptionDef kSearchOptions[] = {
     {"--full", false, 'f'},
     {"--words", false, 'w'},
 };

@@ -9,7 +9,7 @@ namespace vel {
 
 namespace {
 
-constexpr OptionSpec kCommonOptions[] = {
+constexpr OptionDef kCommonOptions[] = {
     {"--json", false, '\0'},
     {"--help", false, 'h'},
 };
@@ -44,13 +44,13 @@ void PrintCommandHelp(const CommandInfo& info, FILE* out) {
 }
 
 bool PrepareCommand(const CommandInfo& info, std::span<const std::string> args,
-                    std::span<const OptionSpec> own_options,
+                    std::span<const OptionDef> own_options,
                     size_t min_positionals, size_t max_positionals,
                     Console& console, ParsedArguments* parsed, int* status) {
-  std::vector<OptionSpec> specs(own_options.begin(), own_options.end());
-  specs.insert(specs.end(), std::begin(kCommonOptions), std::end(kCommonOptions));
+  std::vector<OptionDef> known(own_options.begin(), own_options.end());
+  known.insert(known.end(), std::begin(kCommonOptions), std::end(kCommonOptions));
   std::string error;
-  if (!ParseArguments(args, specs, ParseMode::kAll, parsed, &error)) {
+  if (!ParseArguments(args, known, ParseMode::kAll, parsed, &error)) {
     console.Error(error);
     PrintSynopsis(info, console.err());
     *status = kExitError;

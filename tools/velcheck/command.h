@@ -29,7 +29,7 @@ void PrintCommandHelp(const CommandInfo& info, FILE* out);
 // synopsis on standard error, status 2) and switches the console to JSON.
 // Returns true when the command should run; else `status` is set.
 bool PrepareCommand(const CommandInfo& info, std::span<const std::string> args,
-                    std::span<const OptionSpec> own_options,
+                    std::span<const OptionDef> own_options,
                     size_t min_positionals, size_t max_positionals,
                     Console& console, ParsedArguments* parsed, int* status);
 

@@ -4,17 +4,17 @@ namespace vel {
 
 namespace {
 
-const OptionSpec* FindLong(std::span<const OptionSpec> specs,
+const OptionDef* FindLong(std::span<const OptionDef> known,
                            std::string_view name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name) return &spec;
+  for (const OptionDef& def : known) {
+    if (def.name == name) return &def;
   }
   return nullptr;
 }
 
-const OptionSpec* FindAlias(std::span<const OptionSpec> specs, char alias) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.alias != '\0' && spec.alias == alias) return &spec;
+const OptionDef* FindAlias(std::span<const OptionDef> known, char alias) {
+  for (const OptionDef& def : known) {
+    if (def.alias != '\0' && def.alias == alias) return &def;
   }
   return nullptr;
 }
@@ -42,7 +42,7 @@ std::optional<std::string> ParsedArguments::Value(
 }
 
 bool ParseArguments(std::span<const std::string> args,
-                    std::span<const OptionSpec> specs, ParseMode mode,
+                    std::span<const OptionDef> known, ParseMode mode,
                     ParsedArguments* parsed, std::string* error) {
   *parsed = ParsedArguments();
   bool options_ended = false;
@@ -61,36 +61,36 @@ bool ParseArguments(std::span<const std::string> args,
       options_ended = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionDef* def = nullptr;
     std::optional<std::string> inline_value;
     if (arg[1] == '-') {
       const size_t eq = arg.find('=');
       const std::string_view name =
           std::string_view(arg).substr(0, eq == std::string::npos ? arg.size() : eq);
       if (eq != std::string::npos) inline_value = arg.substr(eq + 1);
-      spec = FindLong(specs, name);
+      def = FindLong(known, name);
     } else if (arg.size() == 2) {
-      spec = FindAlias(specs, arg[1]);
+      def = FindAlias(known, arg[1]);
     }
-    if (spec == nullptr) {
+    if (def == nullptr) {
       *error = "unknown option " + arg;
       return false;
     }
     std::string value;
-    if (spec->takes_value) {
+    if (def->takes_value) {
       if (inline_value) {
         value = *inline_value;
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        *error = "option " + std::string(spec->name) + " needs a value";
+        *error = "option " + std::string(def->name) + " needs a value";
         return false;
       }
     } else if (inline_value) {
-      *error = "option " + std::string(spec->name) + " takes no value";
+      *error = "option " + std::string(def->name) + " takes no value";
       return false;
     }
-    parsed->options.emplace_back(std::string(spec->name), value);
+    parsed->options.emplace_back(std::string(def->name), value);
   }
   return true;
 }

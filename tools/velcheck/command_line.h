@@ -12,7 +12,7 @@
 
 namespace vel {
 
-struct OptionSpec {
+struct OptionDef {
   std::string_view name;   // with the leading "--"
   bool takes_value;
   char alias;              // one-letter form after "-", or '\0'
@@ -34,10 +34,10 @@ struct ParsedArguments {
 
 enum class ParseMode { kAll, kStopAtFirstPositional };
 
-// Parses `args` against `specs`. On failure returns false and describes the
+// Parses `args` against `known`. On failure returns false and describes the
 // problem in `error` (unknown option, missing value, value for a flag).
 bool ParseArguments(std::span<const std::string> args,
-                    std::span<const OptionSpec> specs, ParseMode mode,
+                    std::span<const OptionDef> known, ParseMode mode,
                     ParsedArguments* parsed, std::string* error);
 
 // Removes every "--name VALUE" and "--name=VALUE" before a "--" from `args`

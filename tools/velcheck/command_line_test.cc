@@ -5,7 +5,7 @@
 namespace vel {
 namespace {
 
-constexpr OptionSpec kSpecs[] = {
+constexpr OptionDef kOptions[] = {
     {"--json", false, '\0'},
     {"--help", false, 'h'},
     {"--paper", false, 'p'},
@@ -37,7 +37,7 @@ TEST(CommandLineTest, ParsesOptionsAndArguments) {
   for (const auto& c : cases) {
     ParsedArguments parsed;
     std::string error;
-    ASSERT_TRUE(ParseArguments(c.args, kSpecs, ParseMode::kAll, &parsed, &error))
+    ASSERT_TRUE(ParseArguments(c.args, kOptions, ParseMode::kAll, &parsed, &error))
         << c.name << ": " << error;
     EXPECT_EQ(parsed.positionals, c.positionals) << c.name;
     EXPECT_EQ(parsed.options, c.options) << c.name;
@@ -56,7 +56,7 @@ TEST(CommandLineTest, RejectsBadOptions) {
   for (const auto& [args, message] : cases) {
     ParsedArguments parsed;
     std::string error;
-    EXPECT_FALSE(ParseArguments(args, kSpecs, ParseMode::kAll, &parsed, &error))
+    EXPECT_FALSE(ParseArguments(args, kOptions, ParseMode::kAll, &parsed, &error))
         << message;
     EXPECT_EQ(error, message);
   }
@@ -66,7 +66,7 @@ TEST(CommandLineTest, LastValueWinsAndHasFindsFlags) {
   ParsedArguments parsed;
   std::string error;
   const std::vector<std::string> args = {"--holidays", "a", "--holidays=b"};
-  ASSERT_TRUE(ParseArguments(args, kSpecs, ParseMode::kAll, &parsed, &error));
+  ASSERT_TRUE(ParseArguments(args, kOptions, ParseMode::kAll, &parsed, &error));
   EXPECT_EQ(parsed.Value("--holidays"), "b");
   EXPECT_TRUE(parsed.Has("--holidays"));
   EXPECT_FALSE(parsed.Has("--json"));
@@ -77,7 +77,7 @@ TEST(CommandLineTest, StopsAtTheCommandName) {
   ParsedArguments parsed;
   std::string error;
   const std::vector<std::string> args = {"--json", "check", "--bogus", "-h", "1"};
-  ASSERT_TRUE(ParseArguments(args, kSpecs, ParseMode::kStopAtFirstPositional,
+  ASSERT_TRUE(ParseArguments(args, kOptions, ParseMode::kStopAtFirstPositional,
                              &parsed, &error));
   EXPECT_EQ(parsed.positionals, std::vector<std::string>{"check"});
   EXPECT_TRUE(parsed.Has("--json"));

@@ -52,7 +52,7 @@ const CommandInfo kCardCommand = {
 
 namespace {
 
-constexpr OptionSpec kIbanOptions[] = {
+constexpr OptionDef kIbanOptions[] = {
     {"--rules", false, 'r'},
     {"--check", false, 'c'},
     {"--paper", false, 'p'},

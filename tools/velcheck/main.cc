@@ -58,7 +58,7 @@ const ExternalCommand kExternalCommands[] = {
     {nullptr, nullptr, nullptr},
 };
 
-constexpr OptionSpec kGlobalOptions[] = {
+constexpr OptionDef kGlobalOptions[] = {
     {"--json", false, '\0'},
     {"--help", false, 'h'},
 };

@@ -6,7 +6,7 @@
 namespace vel {
 namespace {
 
-TEST(SpecialMethodsTest, Method24) {
+TEST(IndividualMethodsTest, Method24) {
   const MethodCase cases[] = {
       {"24", "1383011809", kCheckValid},
       {"24", "1383011808", kCheckWrongCheckDigit},
@@ -25,7 +25,7 @@ TEST(SpecialMethodsTest, Method24) {
   ExpectCases(cases);
 }
 
-TEST(SpecialMethodsTest, TransformationMethods27And29) {
+TEST(IndividualMethodsTest, TransformationMethods27And29) {
   const MethodCase cases[] = {
       {"27", "1234567832", kCheckValid},  // ten digits: transformation
       {"27", "1234567833", kCheckWrongCheckDigit},
@@ -36,7 +36,7 @@ TEST(SpecialMethodsTest, TransformationMethods27And29) {
   ExpectCases(cases);
 }
 
-TEST(SpecialMethodsTest, Methods52And53UseTheBankCode) {
+TEST(IndividualMethodsTest, Methods52And53UseTheBankCode) {
   const MethodCase cases[] = {
       {"52", "0035895254", kCheckValid},  // sequence of 12 digits
       {"52", "0000001792", kCheckValid},  // sequence of 10 digits
@@ -62,7 +62,7 @@ TEST(SpecialMethodsTest, Methods52And53UseTheBankCode) {
   EXPECT_EQ(TestByRule("12345678", "9000000006", 52), kCheckValid);
 }
 
-TEST(SpecialMethodsTest, Method57) {
+TEST(IndividualMethodsTest, Method57) {
   const MethodCase cases[] = {
       {"57", "0185125434", kCheckValid},        // the listed exception
       {"57", "0012345678", kCheckWrongCheckDigit},  // m = 00
@@ -88,7 +88,7 @@ TEST(SpecialMethodsTest, Method57) {
   ExpectCases(cases);
 }
 
-TEST(SpecialMethodsTest, Methods77_87_97) {
+TEST(IndividualMethodsTest, Methods77_87_97) {
   const MethodCase cases[] = {
       {"77", "0000012718", kCheckValid},
       {"77", "0000012719", kCheckWrongCheckDigit},
@@ -106,7 +106,7 @@ TEST(SpecialMethodsTest, Methods77_87_97) {
   ExpectCases(cases);
 }
 
-TEST(SpecialMethodsTest, MethodB9) {
+TEST(IndividualMethodsTest, MethodB9) {
   const MethodCase cases[] = {
       {"B9", "0087926316", kCheckValid},  // eight digits, P = 1, P + 5
       {"B9", "0087926311", kCheckValid},  // P itself
@@ -124,7 +124,7 @@ TEST(SpecialMethodsTest, MethodB9) {
   ExpectCases(cases);
 }
 
-TEST(SpecialMethodsTest, StartValueMethods) {
+TEST(IndividualMethodsTest, StartValueMethods) {
   const MethodCase cases[] = {
       {"C6", "0383838992", kCheckValid},
       {"C6", "0383838993", kCheckWrongCheckDigit},
