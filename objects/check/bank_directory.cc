@@ -1,6 +1,5 @@
 #include "objects/check/bank_directory.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -89,16 +88,10 @@ BankDirectoryView::BankDirectoryView(const uint8_t* data, size_t size)
     : data_(data),
       count_(data == nullptr ? 0
                              : static_cast<Integer>(size / kBankRecordSize)) {
-  keys_.resize(static_cast<size_t>(count_));
-  for (Integer i = 1; i <= count_; ++i) {
-    keys_[static_cast<size_t>(i - 1)] =
-        ReadBlz(data_ + static_cast<size_t>(i - 1) * kBankRecordSize);
-  }
-  // At most a third of the slots is used, so a
-  // probe sequence is short, also for an absent code, and always reaches an
-  // empty slot.
+  // At most a third of the slots is used, so a probe sequence is short,
+  // also for an absent code, and always reaches an empty slot.
   hash_bits_ = 1;
-  while ((size_t{1} << hash_bits_) < 3 * keys_.size()) ++hash_bits_;
+  while ((size_t{1} << hash_bits_) < 3 * static_cast<size_t>(count_)) ++hash_bits_;
   slots_.assign(size_t{1} << hash_bits_, TBankCheckFields{});
   const size_t mask = slots_.size() - 1;
   for (Integer i = 1; i <= count_; ++i) {
@@ -125,24 +118,18 @@ size_t BankDirectoryView::HashSlot(uint32_t blz) const {
 }
 
 TBankRecord BankDirectoryView::RecordAt(Integer index) const {
-  const TBankRecord* record = RecordPointerAt(index);
-  if (record == nullptr) {
+  if (index < 1 || index > count_) {
     TBankRecord zero;
     std::memset(&zero, 0, sizeof zero);
     return zero;
   }
-  return DecodeBankRecord(reinterpret_cast<const uint8_t*>(record));
-}
-
-const TBankRecord* BankDirectoryView::RecordPointerAt(Integer index) const {
-  if (index < 1 || index > count_) return nullptr;
-  return reinterpret_cast<const TBankRecord*>(
-      data_ + static_cast<size_t>(index - 1) * kBankRecordSize);
+  return DecodeBankRecord(data_ + static_cast<size_t>(index - 1) *
+                                      kBankRecordSize);
 }
 
 uint32_t BankDirectoryView::BlzAt(Integer index) const {
   if (index < 1 || index > count_) return 0;
-  return keys_[static_cast<size_t>(index - 1)];
+  return ReadBlz(data_ + static_cast<size_t>(index - 1) * kBankRecordSize);
 }
 
 const TBankCheckFields* BankDirectoryView::CheckFieldsOf(uint32_t blz) const {

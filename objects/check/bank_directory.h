@@ -38,10 +38,10 @@ struct TBankCheckFields {
 static_assert(sizeof(TBankCheckFields) == 16);
 
 // A read-only view of a block of bank records. It does not own the block,
-// which must outlive the view; it keeps a compact copy of the bank codes
-// (4 bytes per record) so that a search touches few cache lines. The record
-// count is the block size divided by the record size; a trailing partial
-// record is not part of the view.
+// which must outlive the view; it keeps a hash table of the bank codes with
+// the check fields of each record (16 bytes per slot, at most a third of the
+// slots used). The record count is the block size divided by the record
+// size; a trailing partial record is not part of the view.
 class BankDirectoryView {
  public:
   // An empty directory: count 0, every lookup misses.
@@ -54,11 +54,6 @@ class BankDirectoryView {
   // A copy of the record at `index` (1..Count()); the all-zero record for
   // any other index.
   TBankRecord RecordAt(Integer index) const;
-
-  // The record at `index` (1..Count()) in place, or null for any other
-  // index. Valid as long as the block. The struct is packed: read its fields
-  // by value, never bind a reference to one.
-  const TBankRecord* RecordPointerAt(Integer index) const;
 
   // The bank code of the record at `index` (1..Count()), 0 outside.
   uint32_t BlzAt(Integer index) const;
@@ -91,8 +86,6 @@ class BankDirectoryView {
 
   const uint8_t* data_ = nullptr;
   Integer count_ = 0;
-  // keys_[i - 1] is the bank code of record i (1..count_).
-  std::vector<uint32_t> keys_;
   // Open-addressing hash table over the bank codes, at most a third full, with
   // the check fields of each record; an empty slot has index 0. 2^hash_bits_
   // slots.
