@@ -44,10 +44,6 @@ inline const char* ToC(ResultBuffer& buffer, const char* result) {
   return buffer.text;
 }
 
-// The body of a string export: runs `call` on the library's proxy and
-// copies its answer into `buffer`. Without a proxy (the library failed to
-// start) the answer is "-999"; an exception (memory exhausted while copying
-// arguments or results) answers "-998". Nothing escapes to the C caller.
 // The proxy a library makes when it is loaded, or null when that fails (its
 // exports then answer -999 / "-999").
 template <typename Proxy>
@@ -59,6 +55,10 @@ Proxy* NewLibraryProxy() noexcept {
   }
 }
 
+// The body of a string export: runs `call` on the library's proxy and
+// copies its answer into `buffer`. Without a proxy (the library failed to
+// start) the answer is "-999"; an exception (memory exhausted while copying
+// arguments or results) answers "-998". Nothing escapes to the C caller.
 template <typename Proxy, typename Call>
 const char* StringExport(ResultBuffer& buffer, Proxy* proxy,
                          Call&& call) noexcept {

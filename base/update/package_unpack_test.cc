@@ -197,9 +197,16 @@ TEST_F(UnpackTest, MissingFileCannotBeOpened) {
   EXPECT_EQ(Unpack("SERV9999.lbz"), 3);
   EXPECT_EQ(context_.last_error.rfind("FileStream.Create: ", 0), 0u);
   EXPECT_NE(context_.last_error.find("SERV9999.lbz"), std::string::npos);
+  // A directory, and a FIFO without a writer (which must not block the
+  // unpack), are no package files.
   ASSERT_EQ(::mkdir((dir_.path() + "folder.lbz").c_str(), 0755), 0);
-  EXPECT_EQ(Unpack("folder.lbz"), 3);
-  EXPECT_EQ(context_.last_error.rfind("FileStream.Create: ", 0), 0u);
+  ASSERT_EQ(::mkfifo((dir_.path() + "fifo.lbz").c_str(), 0600), 0);
+  for (const char* name : {"folder.lbz", "fifo.lbz"}) {
+    EXPECT_EQ(Unpack(name), 3) << name;
+    EXPECT_EQ(context_.last_error.rfind("FileStream.Create: ", 0), 0u) << name;
+    EXPECT_NE(context_.last_error.find("keine gew\xF6hnliche Datei"), std::string::npos)
+        << context_.last_error;
+  }
 }
 
 TEST_F(UnpackTest, UnwritableTargetFailsWith5AndLeavesNoTemporaryFile) {

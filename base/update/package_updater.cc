@@ -1,7 +1,5 @@
 #include "base/update/package_updater.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "base/regular_file.h"
 #include "base/update/atomic_file.h"
 #include "base/update/http_client.h"
 #include "base/update/package_file.h"
@@ -226,21 +225,17 @@ Integer TPackageUpdater::Unpack(const std::string& file_name) {
     }
     const std::string directory = context_.GetDataDirectory();
     const std::string source_path = directory + file_name;
-    const int fd = ::open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(source_path.c_str());
     if (fd < 0) {
+      const bool not_regular = errno == EISDIR || errno == EINVAL;
       context_.SetLastError("FileStream.Create: " + source_path + ": " +
-                            std::strerror(errno));
+                            (not_regular ? std::string("keine gew\xF6hnliche Datei")
+                                         : std::string(std::strerror(errno))));
       return 3;
     }
     std::string content;
     {
       FdCloser closer(fd);
-      struct stat info;
-      if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        context_.SetLastError("FileStream.Create: " + source_path +
-                              ": keine gew\xF6hnliche Datei");
-        return 3;
-      }
       std::string error;
       const InflateOutcome outcome = InflatePackage(
           FileReader(fd), kMaxPackageContentSize, &content, &error);

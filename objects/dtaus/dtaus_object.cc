@@ -1,7 +1,5 @@
 #include "objects/dtaus/dtaus_object.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/regular_file.h"
 #include "objects/context/context.h"
 #include "objects/dtaus/dtaus_checker.h"
 #include "objects/dtaus/dtaus_record.h"
@@ -352,47 +351,21 @@ Integer TVelDtausObject::AnswerQuery(char query) {
   }
 }
 
-namespace {
-
-// Opens a file for reading only when it is a regular file. A FIFO without a
-// writer would block the open, and a device like /dev/zero would be read
-// forever, both while every other service call waits for the package lock.
-// On failure errno tells why (EINVAL for a file that is not regular).
-std::unique_ptr<std::FILE, FileCloser> OpenRegularFile(const std::string& file_name) {
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  int error_number = 0;
-  if (::fstat(fd, &info) != 0) {
-    error_number = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    error_number = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  }
-  if (error_number != 0) {
-    ::close(fd);
-    errno = error_number;
-    return nullptr;
-  }
-  // Non-blocking mode means nothing for a regular file; clear it anyway.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
-    error_number = errno;
-    ::close(fd);
-    errno = error_number;
-  }
-  return std::unique_ptr<std::FILE, FileCloser>(file);
-}
-
-}  // namespace
-
 Integer TVelDtausObject::CheckFile(const std::string& file_name) {
   if (file_name.size() == 2 && file_name[0] == '*') return AnswerQuery(file_name[1]);
 
   // The file being written may be the one checked: its records go to disk
   // first.
   const std::string flush_note = FlushOpenFile() ? std::string() : " " + last_error_;
-  std::unique_ptr<std::FILE, FileCloser> file = OpenRegularFile(file_name);
+  // Only a regular file: a FIFO or a device would keep every other service
+  // call waiting for the package lock.
+  const int fd = OpenRegularFile(file_name.c_str());
+  std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+  if (fd >= 0 && !file) {
+    const int error_number = errno;
+    ::close(fd);
+    errno = error_number;
+  }
   if (!file) {
     last_error_ = std::strerror(errno) + flush_note;
     return kDtausCannotOpen;
