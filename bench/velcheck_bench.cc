@@ -54,22 +54,31 @@ std::vector<std::string> SomeBankCodes() {
   return codes;
 }
 
-// A file of kLines "BLZ;ACCOUNT" lines: directory bank codes, accounts of
-// 1 to 10 digits, a few percent unknown bank codes.
+// kLines "BLZ;ACCOUNT" lines: directory bank codes, accounts of 1 to 10
+// digits, a few percent unknown bank codes.
+const std::string& InputText() {
+  static const std::string text = [] {
+    const std::vector<std::string> codes = SomeBankCodes();
+    std::mt19937 random(20131209);
+    std::string lines;
+    for (int i = 0; i < kLines; ++i) {
+      const std::string& blz =
+          i % 40 == 0 ? std::string("99999999") : codes[random() % codes.size()];
+      const int digits = 1 + static_cast<int>(random() % 10);
+      std::string account;
+      for (int d = 0; d < digits; ++d) account += static_cast<char>('0' + random() % 10);
+      lines += blz + ";" + account + "\n";
+    }
+    return lines;
+  }();
+  return text;
+}
+
+// The same lines in a temporary file.
 FILE* MakeInput() {
   static FILE* input = nullptr;
   if (input != nullptr) return input;
-  const std::vector<std::string> codes = SomeBankCodes();
-  std::mt19937 random(20131209);
-  std::string text;
-  for (int i = 0; i < kLines; ++i) {
-    const std::string& blz =
-        i % 40 == 0 ? std::string("99999999") : codes[random() % codes.size()];
-    const int digits = 1 + static_cast<int>(random() % 10);
-    std::string account;
-    for (int d = 0; d < digits; ++d) account += static_cast<char>('0' + random() % 10);
-    text += blz + ";" + account + "\n";
-  }
+  const std::string& text = InputText();
   input = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), input);
   std::fflush(input);
@@ -128,30 +137,18 @@ void BM_BulkProgram(benchmark::State& state) {
     state.SkipWithError("mkstemp failed");
     return;
   }
-  {
-    // The 100,000 lines of the other benchmarks, repeated.
-    FILE* input = MakeInput();
-    std::string block;
-    char buffer[1 << 16];
-    std::rewind(input);
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, input)) > 0) block.append(buffer, n);
-    for (int64_t written = 0; written < lines; written += kLines) {
-      const int64_t part = std::min<int64_t>(kLines, lines - written);
-      size_t bytes = block.size();
-      if (part < kLines) {
-        bytes = 0;
-        for (int64_t l = 0; l < part; ++l) bytes = block.find('\n', bytes) + 1;
-      }
-      if (write(fd, block.data(), bytes) != static_cast<ssize_t>(bytes)) {
-        state.SkipWithError("cannot write the input file");
-        close(fd);
-        unlink(path);
-        return;
-      }
+  // The lines of the other benchmarks, repeated (`lines` is a multiple of
+  // kLines).
+  for (int64_t written = 0; written < lines; written += kLines) {
+    const std::string& text = InputText();
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      state.SkipWithError("cannot write the input file");
+      close(fd);
+      unlink(path);
+      return;
     }
-    close(fd);
   }
+  close(fd);
   long max_rss_kib = 0;
   double seconds = 0;
   for (auto _ : state) {
