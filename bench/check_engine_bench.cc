@@ -84,8 +84,8 @@ std::vector<Query> MakeDirectoryMix() {
   vel::CloseBankDirectory();
   if (banks.empty()) return mix;
   std::mt19937 random(20131209);
-  // mix[i] for i < kMethodCount already holds method i (MakeMix assigns the
-  // methods in turn before shuffling, so find them again).
+  // The uniform mix holds every method; keep its first query of each and
+  // give every other query a bank of the directory.
   std::vector<bool> kept(vel::kMethodCount, false);
   for (Query& q : mix) {
     if (!kept[q.method]) {
