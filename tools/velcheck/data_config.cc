@@ -1,6 +1,8 @@
 #include "tools/velcheck/data_config.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -9,35 +11,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text_util.h"
+
 namespace vel {
 
 namespace {
 
 constexpr std::streamsize kMaxConfigSize = 1 << 20;
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
-                           text.front() == '\r')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' ||
-                           text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -139,6 +119,36 @@ bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
     return false;
   }
   *resolved = path;
+  return true;
+}
+
+bool HandDataDirectoryToLibraries(const std::string& directory,
+                                  std::string* error) {
+  // A file in memory, not on disk: nothing is left behind whatever way the
+  // process ends, and no other process can change it in between.
+  const int fd = memfd_create("velcheck.conf", MFD_CLOEXEC);
+  if (fd < 0) {
+    *error = std::string("cannot make the configuration for the libraries: ") +
+             std::strerror(errno);
+    return false;
+  }
+  const std::string text = ConfigFileText(directory);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = std::string("cannot write the configuration for the libraries: ") +
+               std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // The descriptor stays open until the process ends, so the name stays
+  // valid for a library that reads its configuration late.
+  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  setenv(kConfigVariable, name.c_str(), 1);
   return true;
 }
 

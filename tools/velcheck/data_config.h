@@ -2,7 +2,7 @@
 // when they are loaded, from the INI file named by VELCHECK_CONF or else from
 // /etc/VelCheck.conf ([Directories] data=DIR). The tool adds --data DIR and a
 // default for a fresh build or install; both take effect through a
-// temporary configuration file and a restart (see restart.h).
+// configuration in memory that the tool sets before it loads the libraries.
 #ifndef VEL_TOOLS_VELCHECK_DATA_CONFIG_H_
 #define VEL_TOOLS_VELCHECK_DATA_CONFIG_H_
 
@@ -33,8 +33,8 @@ std::string ConfigFileText(const std::string& directory);
 
 // What the tool does about the data directory before it runs a command.
 struct DataSetup {
-  // Use `directory` through a temporary configuration; when false the
-  // libraries read the configuration they find themselves.
+  // Use `directory` through a configuration of the tool's own; when false
+  // the libraries read the configuration file they find themselves.
   bool use_directory = false;
   std::string directory;
   // For messages: where the data directory comes from.
@@ -56,6 +56,13 @@ DataSetup ChooseDataSetup(
 // blank at either end). False with `error` otherwise.
 bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
                           std::string* error);
+
+// Points the libraries that are loaded after this call at `directory`:
+// writes a configuration naming it into a file in memory (memfd) that stays
+// open until the process ends and sets VELCHECK_CONF to that file's name
+// under /proc/self/fd. False with `error` when the file cannot be made.
+bool HandDataDirectoryToLibraries(const std::string& directory,
+                                  std::string* error);
 
 }  // namespace vel
 
