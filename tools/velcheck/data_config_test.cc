@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>
 #include <set>
 
 #include "tools/velcheck/tool_runner.h"
@@ -113,6 +114,29 @@ TEST(DataConfigTest, ResolvesDirectories) {
   const std::string newline = dir.path() + "/line\nbreak";
   ASSERT_EQ(mkdir(newline.c_str(), 0700), 0);
   EXPECT_FALSE(ResolveDataDirectory(newline, &resolved, &error));
+}
+
+// The libraries read the configuration the tool hands them through
+// VELCHECK_CONF: a file that names the directory and exists nowhere on disk.
+TEST(DataConfigTest, HandsTheDirectoryToTheLibraries) {
+  TempDir dir;
+  const char* before = std::getenv(kConfigVariable);
+  const std::string saved = before != nullptr ? before : "";
+  std::string error;
+  ASSERT_TRUE(HandDataDirectoryToLibraries(dir.path(), &error)) << error;
+  const char* named = std::getenv(kConfigVariable);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(std::string(named).rfind("/proc/self/fd/", 0), 0u) << named;
+  EXPECT_EQ(DataDirectoryFromIniFile(named), dir.path());
+  // A second hand-over replaces the first.
+  ASSERT_TRUE(HandDataDirectoryToLibraries("/srv/other", &error)) << error;
+  EXPECT_EQ(DataDirectoryFromIniFile(std::getenv(kConfigVariable)), "/srv/other");
+  EXPECT_TRUE(dir.List().empty());
+  if (before != nullptr) {
+    setenv(kConfigVariable, saved.c_str(), 1);
+  } else {
+    unsetenv(kConfigVariable);
+  }
 }
 
 }  // namespace
