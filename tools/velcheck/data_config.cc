@@ -22,6 +22,10 @@ constexpr std::streamsize kMaxConfigSize = 1 << 20;
 }  // namespace
 
 std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   bool in_section = false;
   while (!text.empty()) {
     const size_t newline = text.find('\n');
@@ -39,7 +43,12 @@ std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     if (EqualsIgnoreCase(Trim(line.substr(0, eq)), "data")) {
-      return std::string(Trim(line.substr(eq + 1)));
+      std::string_view value = Trim(line.substr(eq + 1));
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+          value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+      }
+      return std::string(value);
     }
   }
   return std::nullopt;
@@ -54,6 +63,14 @@ std::optional<std::string> DataDirectoryFromIniFile(const std::string& path) {
   if (in.bad() || in.gcount() > kMaxConfigSize) return std::nullopt;
   text.resize(static_cast<size_t>(in.gcount()));
   return DataDirectoryFromIniText(text);
+}
+
+std::string DirectoryOfConfigValue(const std::string& config_file,
+                                   const std::string& value) {
+  if (value.empty() || value[0] == '/') return value;
+  const size_t slash = config_file.rfind('/');
+  if (slash == std::string::npos) return value;
+  return config_file.substr(0, slash + 1) + value;
 }
 
 std::string ConfigFileText(const std::string& directory) {

@@ -29,6 +29,11 @@ TEST(DataConfigTest, ReadsTheDataDirectoryFromIniText) {
       {"[Directories]\ndatadir=/no\nmydata=/no\n", std::nullopt},
       {"[Directories]\ndata=\n", ""},
       {"[Directories]\ndata=/a=b;c\n", "/a=b;c"},
+      {"\xEF\xBB\xBF[Directories]\ndata=/bom\n", "/bom"},
+      {"[Directories]\ndata = \"/with blank\" \n", "/with blank"},
+      {"[Directories]\ndata='/single'\n", "/single"},
+      {"[Directories]\ndata=\"/unpaired\n", "\"/unpaired"},
+      {"[Directories]\ndata=\"\"\n", ""},
       {"", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
@@ -114,6 +119,15 @@ TEST(DataConfigTest, ResolvesDirectories) {
   const std::string newline = dir.path() + "/line\nbreak";
   ASSERT_EQ(mkdir(newline.c_str(), 0700), 0);
   EXPECT_FALSE(ResolveDataDirectory(newline, &resolved, &error));
+}
+
+TEST(DataConfigTest, RelativeDirectoriesAreRelativeToTheFile) {
+  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", "/srv/vel"), "/srv/vel");
+  EXPECT_EQ(DirectoryOfConfigValue("/home/u/conf/vel.conf", "data"),
+            "/home/u/conf/data");
+  EXPECT_EQ(DirectoryOfConfigValue("/home/u/vel.conf", "../d"), "/home/u/../d");
+  EXPECT_EQ(DirectoryOfConfigValue("vel.conf", "data"), "data");
+  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", ""), "");
 }
 
 // The libraries read the configuration the tool hands them through

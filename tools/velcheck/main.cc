@@ -96,8 +96,8 @@ std::vector<std::string> DefaultDataDirectories() {
   return directories;
 }
 
-// Chooses the data directory and makes sure that the libraries loaded
-// afterwards use it and nothing else. Returns nullopt when the command can
+// Chooses the data directory and hands it to the libraries loaded
+// afterwards, so that they use it and nothing else. Returns nullopt when the command can
 // go on, else its exit status (the problem was reported).
 std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_option,
                                       Console& console) {
@@ -115,29 +115,29 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
   const DataSetup setup = ChooseDataSetup(
       resolved_option, variable, DataDirectoryFromIniFile(kSystemConfigFile),
       DefaultDataDirectories(), DirectoryExists);
-  if (setup.use_directory) {
-    std::string directory = setup.directory;
-    std::string resolved;
-    if (ResolveDataDirectory(directory, &resolved, &error)) directory = resolved;
-    if (!HandDataDirectoryToLibraries(directory, &error)) {
-      console.Error(error);
-      return kExitError;
+  std::string directory = setup.directory;
+  if (!setup.use_directory) {
+    // The directory the configuration file names. One that names none
+    // would leave the libraries without a place to look: the tool says so
+    // and loads nothing.
+    const std::string file =
+        variable != nullptr && variable[0] != '\0' ? variable : kSystemConfigFile;
+    const std::optional<std::string> value = DataDirectoryFromIniFile(file);
+    if (!value || value->empty()) {
+      SetDataDirectoryNote(file + " names no data directory (section " +
+                           "[Directories], key data), or cannot be read (" +
+                           setup.origin + ")");
+      return ReportDataError(console, kNoDataPackageCode);
     }
-    SetDataDirectoryNote("data directory " + directory + " (" + setup.origin + ")");
-    return std::nullopt;
+    directory = DirectoryOfConfigValue(file, *value);
   }
-  // A configuration file the libraries read as it stands. One that names
-  // no data directory would make them search the working directory: the
-  // tool refuses it and loads nothing.
-  const std::string file =
-      variable != nullptr && variable[0] != '\0' ? variable : kSystemConfigFile;
-  const std::optional<std::string> directory = DataDirectoryFromIniFile(file);
-  if (!directory || directory->empty()) {
-    SetDataDirectoryNote(std::string(kConfigVariable) + " names " + file +
-                         ", which names no data directory");
-    return ReportDataError(console, kNoDataPackageCode);
+  std::string resolved;
+  if (ResolveDataDirectory(directory, &resolved, &error)) directory = resolved;
+  if (!HandDataDirectoryToLibraries(directory, &error)) {
+    console.Error(error);
+    return kExitError;
   }
-  SetDataDirectoryNote("data directory " + *directory + " (" + setup.origin + ")");
+  SetDataDirectoryNote("data directory " + directory + " (" + setup.origin + ")");
   return std::nullopt;
 }
 

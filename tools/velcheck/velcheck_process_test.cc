@@ -173,6 +173,18 @@ TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
   EXPECT_TRUE(Contains(empty.err, "VELCHECK_CONF"));
 }
 
+// The tool reads the configuration file itself and hands the directory on:
+// a byte-order mark, quotes and a path relative to the file work.
+TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
+  const std::string file = tmp_.Write(
+      "VelCheck.conf", "\xEF\xBB\xBF[Directories]\ndata=\"../" +
+                           fixture_.path().substr(fixture_.path().rfind('/') + 1) +
+                           "\"\n");
+  const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(Contains(result.out, "fixture 1")) << result.out;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
@@ -309,7 +321,7 @@ TEST_F(VelcheckProcessTest, NeverLoadsAPackageItWasNotPointedAt) {
       EXPECT_TRUE(Contains(result.out, "fixture 1")) << c.name;
     }
     if (c.status == 2) {
-      EXPECT_TRUE(Contains(result.err, "which names no data directory"))
+      EXPECT_TRUE(Contains(result.err, "names no data directory"))
           << c.name << ": " << result.err;
     }
     std::filesystem::remove(marker);
