@@ -30,8 +30,8 @@ const CommandInfo kCheckCommand = {
     "from the bank directory, or that is announced for deletion, is reported\n"
     "as such (codes -2 and -3, and 100 or 200 added to the code).\n"
     "\n"
-    "Exit status: 0 valid, or no check possible at this bank (codes 1 to 4);\n"
-    "1 invalid; 2 usage or data error.\n",
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "possible at this bank (codes 1 to 4).\n",
     kCheckArguments, {}, ToolLibrary::kCheck, RunCheckCommand};
 
 const CommandInfo kBulkCommand = {
@@ -45,8 +45,9 @@ const CommandInfo kBulkCommand = {
     "number, and the run goes on. Input of any length is read in constant\n"
     "memory; answers are flushed whenever the tool waits for more input.\n"
     "\n"
-    "Exit status: 0 every line valid or without verdict; 1 some line invalid;\n"
-    "2 a malformed line, a read error or a data error (which stops the run).\n",
+    "Exit status: 2 after a malformed line, a read error or a data error\n"
+    "(which stops the run); else 1 when some line was invalid; else 3 when\n"
+    "some line had no verdict; else 0.\n",
     kBulkArguments, {}, ToolLibrary::kCheck, RunBulkCommand};
 
 

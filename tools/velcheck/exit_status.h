@@ -5,14 +5,20 @@
 
 namespace vel {
 
-// Valid, found, done; also no verdict possible (an account at a bank
-// without check digits) and the help.
+enum class Verdict;  // result_codes.h
+
+// Valid, found, done; also the help.
 inline constexpr int kExitValid = 0;
 // Invalid, refused, not found.
 inline constexpr int kExitInvalid = 1;
 // No answer: a usage error, no data package (or it failed), a file that
 // cannot be read or written, a code the tool does not know.
 inline constexpr int kExitError = 2;
+// No verdict possible: the input can be told neither valid nor invalid (an
+// account at a bank without check digits or with a method the library does
+// not know, a card number of no known card family). Not 0, so that a
+// script's "&&" does not take it for valid.
+inline constexpr int kExitNoVerdict = 3;
 
 struct ExitStatusRow {
   int status;
@@ -20,11 +26,15 @@ struct ExitStatusRow {
 };
 
 inline constexpr ExitStatusRow kExitStatusTable[] = {
-    {kExitValid, "valid, found or done (also: no verdict possible)"},
+    {kExitValid, "valid, found or done"},
     {kExitInvalid, "invalid, refused or not found"},
     {kExitError,
      "usage error, no data package, a file that cannot be read or written"},
+    {kExitNoVerdict, "no verdict possible (no check known for the input)"},
 };
+
+// The status of a verdict: valid 0, invalid 1, error 2, no verdict 3.
+int ExitStatusFor(Verdict verdict);
 
 }  // namespace vel
 

@@ -54,7 +54,8 @@ const CommandInfo kTestIbanCommand = {
     "The IBAN may be written in groups of four (as several arguments or one\n"
     "quoted argument); upper and lower case are alike.\n"
     "\n"
-    "Exit status: 0 valid; 1 invalid; 2 usage or data error.\n",
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "possible.\n",
     kTestIbanArguments, {}, ToolLibrary::kCheck, RunTestIbanCommand};
 
 const CommandInfo kCardCommand = {
@@ -62,9 +63,8 @@ const CommandInfo kCardCommand = {
     "Tests a payment-card number by issuer prefix, length and check digit.",
     "Blanks between groups of digits are removed before the test.\n"
     "\n"
-    "Exit status: 0 valid; 1 invalid, or no check known for this number\n"
-    "(code 1: no known card family and length, so it cannot be told valid);\n"
-    "2 usage or data error.\n",
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "known for this number (code 1: no known card family and length).\n",
     kCardArguments, {}, ToolLibrary::kCheck, RunCardCommand};
 
 namespace {
@@ -100,9 +100,9 @@ int ReportRefusedInput(const LibraryFunctions& library, Console& console, const 
 }
 
 // Prints the answer of a test that gives a code (IBAN or card) and returns
-// the exit status; with `strict` only a valid number exits with 0.
+// the exit status.
 int ReportTestCode(const LibraryFunctions& library, Console& console, const char* field,
-                   const std::string& input, int code, bool strict) {
+                   const std::string& input, int code) {
   if (IsDataErrorCode(code)) return ReportDataError(console, code);
   const CodeMeaning meaning = InterpretCode(code);
   const std::string text = LibraryErrorMessage(library, code);
@@ -116,7 +116,6 @@ int ReportTestCode(const LibraryFunctions& library, Console& console, const char
   } else {
     console.Line(text + " (code " + std::to_string(code) + ")");
   }
-  if (strict && meaning.verdict == Verdict::kNoVerdict) return kExitInvalid;
   return ExitStatusFor(meaning.verdict);
 }
 
@@ -211,8 +210,7 @@ int RunTestIbanCommand(const CommandCall& call) {
   const LibraryFunctions& library = call.functions;
   const std::string iban =
       console.FromUser(Trim(Joined(parsed.positionals, " ")));
-  return ReportTestCode(library, console, "iban", iban, library.VelCheckTestIban(iban.c_str()),
-                        /*strict=*/true);
+  return ReportTestCode(library, console, "iban", iban, library.VelCheckTestIban(iban.c_str()));
 }
 
 int RunCardCommand(const CommandCall& call) {
@@ -222,7 +220,7 @@ int RunCardCommand(const CommandCall& call) {
   std::string number = console.FromUser(Joined(parsed.positionals, ""));
   std::erase(number, ' ');
   return ReportTestCode(library, console, "number", number,
-                        library.VelCheckTestCC(number.c_str()), /*strict=*/true);
+                        library.VelCheckTestCC(number.c_str()));
 }
 
 }  // namespace vel

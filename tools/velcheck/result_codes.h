@@ -46,7 +46,6 @@ struct CodeMeaning {
 // classifies the rest.
 CodeMeaning InterpretCode(int code);
 
-int ExitStatusFor(Verdict verdict);
 // "valid", "no-verdict", "invalid", "error".
 const char* VerdictName(Verdict verdict);
 // "none", "no-successor", "successor".
