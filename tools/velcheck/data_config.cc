@@ -165,6 +165,14 @@ bool HandDataDirectoryToLibraries(const std::string& directory,
   // The descriptor stays open until the process ends, so the name stays
   // valid for a library that reads its configuration late.
   const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  // Read it back as the libraries will: without /proc the name leads
+  // nowhere, and a library without a configuration must not be loaded.
+  if (DataDirectoryFromIniFile(name) != directory) {
+    *error = "cannot hand the configuration to the libraries through " + name +
+             " (is /proc mounted?)";
+    close(fd);
+    return false;
+  }
   setenv(kConfigVariable, name.c_str(), 1);
   return true;
 }

@@ -67,7 +67,8 @@ bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
 // Points the libraries that are loaded after this call at `directory`:
 // writes a configuration naming it into a file in memory (memfd) that stays
 // open until the process ends and sets VELCHECK_CONF to that file's name
-// under /proc/self/fd. False with `error` when the file cannot be made.
+// under /proc/self/fd. False with `error` (and VELCHECK_CONF unchanged)
+// when the file cannot be made or cannot be read back through that name.
 bool HandDataDirectoryToLibraries(const std::string& directory,
                                   std::string* error);
 
