@@ -97,8 +97,8 @@ std::vector<std::string> DefaultDataDirectories() {
 }
 
 // Chooses the data directory and hands it to the libraries loaded
-// afterwards, so that they use it and nothing else. Returns nullopt when the command can
-// go on, else its exit status (the problem was reported).
+// afterwards, so that they use it and nothing else. Returns nullopt when the
+// command can go on, else its exit status (the problem was reported).
 std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_option,
                                       Console& console) {
   std::string error;
