@@ -67,23 +67,6 @@ static_assert(sizeof(BankDigits) == 8, "BankDigits must stay eight bytes");
 static_assert(sizeof(AccountDigits) == 10,
               "AccountDigits must stay ten bytes");
 
-// Editions of the method catalogue, numbered by year.
-enum class MethodEdition : std::uint16_t {
-  // The methods as of September 2013 (the releases of 2013 answer with it).
-  k2013 = 2013,
-  // The central bank's current method texts (state of February 2026): the
-  // methods amended after 2013 in their new form (see doc/check_methods.md).
-  k2026 = 2026,
-};
-
-// The edition of a year number as a release names it; false for any other
-// number.
-constexpr bool MethodEditionFromYear(int year, MethodEdition* edition) {
-  if (year != 2013 && year != 2026) return false;
-  *edition = static_cast<MethodEdition>(year);
-  return true;
-}
-
 // Signature shared by all method routines (check_methods.h).
 using MethodRoutine = int (*)(BankDigits b, AccountDigits d);
 

@@ -1,6 +1,7 @@
 // Check-digit method codes and numbers: the one place that converts between
 // the two-character codes of the central bank's directory and the numbers
-// the bank record stores and the engine dispatches on.
+// the bank record stores and the engine dispatches on; and the editions of
+// the catalogue a release can name.
 //
 // Codes "00".."99" are the numbers 0..99; a code of a letter and a digit is
 // 100 + 10 * (letter - 'A') + digit, so "A0" is 100, "B5" is 115 and "E4",
@@ -9,6 +10,7 @@
 #ifndef VEL_OBJECTS_CHECK_METHOD_CODE_H_
 #define VEL_OBJECTS_CHECK_METHOD_CODE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,23 @@ inline std::string MethodCode(int number) {
   }
   return {static_cast<char>('A' + (number - 100) / 10),
           static_cast<char>('0' + number % 10)};
+}
+
+// Editions of the method catalogue, numbered by year.
+enum class MethodEdition : std::uint16_t {
+  // The methods as of September 2013 (the releases of 2013 answer with it).
+  k2013 = 2013,
+  // The central bank's current method texts (state of February 2026): the
+  // methods amended after 2013 in their new form (see doc/check_methods.md).
+  k2026 = 2026,
+};
+
+// The edition of a year number as a release names it; false for any other
+// number.
+constexpr bool MethodEditionFromYear(int year, MethodEdition* edition) {
+  if (year != 2013 && year != 2026) return false;
+  *edition = static_cast<MethodEdition>(year);
+  return true;
 }
 
 static_assert(MethodNumber("00") == 0 && MethodNumber("99") == 99);
