@@ -1,5 +1,5 @@
 // Speed of one account check: TestByRule over a fixed mix of every method
-// number (0..140) and random account numbers of realistic lengths. The
+// number (0..144) and random account numbers of realistic lengths. The
 // target is a median of at most 15 ns per check. A second mix takes the
 // methods as often as the banks of the newest release use them (each method
 // at least once), with the banks' own codes.

@@ -147,7 +147,7 @@ TEST(TestByRuleTest, ShortBankCodeIsReadWithinBoundsForBankCodeMethods) {
 }
 
 TEST(TestByRuleTest, InputErrorsComeBeforeTheMethod) {
-  for (int method : {0, 9, 12, 52, 140, 141, -1, 1000}) {
+  for (int method : {0, 9, 12, 52, 140, 144, 145, -1, 1000}) {
     EXPECT_EQ(TestByRule("12345678", "0", method), kCheckZeroAccount) << method;
     EXPECT_EQ(TestByRule("12345678", "00000000000", method), kCheckTooLong)
         << method;
