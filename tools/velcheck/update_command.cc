@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "VelUpdate.h"
+#include "base/update/package_updater.h"
+#include "tools/velcheck/text_encoding.h"
 
 namespace vel {
 
@@ -13,12 +15,16 @@ namespace {
 constexpr const char kUsage[] =
     "usage: velcheck update USER PASSWORD [--proxy HOST:PORT]"
     " [--timeout SECONDS]\n"
-    "                       [--check-only] [--no-activate]\n"
+    "                       [--deadline SECONDS] [--check-only]"
+    " [--no-activate]\n"
     "  Asks the update server for new bank data, downloads it, checks its\n"
     "  signature, unpacks it into the data directory and activates it.\n"
     "  PASSWORD \"-\" reads the password from VELCHECK_UPDATE_PASSWORD.\n"
     "  --proxy HOST:PORT   send the requests through this HTTP proxy\n"
-    "  --timeout SECONDS   give up after this long without an answer\n"
+    "  --timeout SECONDS   give up after this long without an answer (or\n"
+    "                      at less than 1 KiB a second)\n"
+    "  --deadline SECONDS  give up a request after this long in any case\n"
+    "                      (default 600)\n"
     "  --check-only        only ask whether a package is available\n"
     "  --no-activate       stop after unpacking\n";
 
@@ -28,24 +34,16 @@ struct Arguments {
   std::string proxy_host;
   int proxy_port = 0;
   int timeout = -1;  // not given
+  int deadline = -1;  // not given
   bool check_only = false;
   bool no_activate = false;
   bool help = false;
 };
 
-// Latin-1 text of the library as UTF-8.
+// A Latin-1 text of the library as UTF-8, control characters escaped: the
+// texts carry names chosen by the update server.
 std::string ToUtf8(std::string_view latin1) {
-  std::string out;
-  for (char c : latin1) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      out.push_back(c);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
+  return Latin1ToUtf8(EscapeControlCharacters(latin1));
 }
 
 bool ParseNumber(std::string_view text, int low, int high, int* value) {
@@ -68,7 +66,7 @@ bool ParseArguments(int argc, char** argv, Arguments* args,
       args->check_only = true;
     } else if (arg == "--no-activate") {
       args->no_activate = true;
-    } else if (arg == "--proxy" || arg == "--timeout") {
+    } else if (arg == "--proxy" || arg == "--timeout" || arg == "--deadline") {
       if (i + 1 >= argc) {
         *error = std::string(arg) + " needs a value";
         return false;
@@ -77,6 +75,13 @@ bool ParseArguments(int argc, char** argv, Arguments* args,
       if (arg == "--timeout") {
         if (!ParseNumber(value, 0, 86400, &args->timeout)) {
           *error = "--timeout needs seconds from 0 to 86400";
+          return false;
+        }
+        continue;
+      }
+      if (arg == "--deadline") {
+        if (!ParseNumber(value, 1, 86400, &args->deadline)) {
+          *error = "--deadline needs seconds from 1 to 86400";
           return false;
         }
         continue;
@@ -166,6 +171,12 @@ int RunUpdateCommand(int argc, char** argv, FILE* out, FILE* err,
     library.set_proxy(args.proxy_host.c_str(), args.proxy_port);
   }
   if (args.timeout >= 0) library.set_timeout(args.timeout);
+  // The library has no call for the deadline; it reads it from the
+  // environment at each request.
+  if (args.deadline > 0) {
+    ::setenv(kUpdateDeadlineEnvironmentVariable,
+             std::to_string(args.deadline).c_str(), 1);
+  }
 
   const std::string offered =
       library.server_check(args.user.c_str(), args.password.c_str());

@@ -2,13 +2,13 @@
 // public C interface of libVelUpdate and prints each step.
 //
 //   update USER PASSWORD [--proxy HOST:PORT] [--timeout SECONDS]
-//          [--check-only] [--no-activate]
+//          [--deadline SECONDS] [--check-only] [--no-activate]
 //
 // Steps: ask the update server (check), download the offered package,
 // verify and unpack it, activate it. A PASSWORD of "-" is read from the
 // environment variable VELCHECK_UPDATE_PASSWORD instead, so it does not
 // show in the process list. Texts of the library are Latin-1 and are
-// printed as UTF-8.
+// printed as UTF-8, control characters escaped ("\x1B").
 #ifndef VEL_TOOLS_VELCHECK_UPDATE_COMMAND_H_
 #define VEL_TOOLS_VELCHECK_UPDATE_COMMAND_H_
 
