@@ -190,6 +190,9 @@ if(VEL_BUILD_TESTS)
   vel_add_test(NAME signature_file_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/signature_file_test.cc
     LIBS vel_update_testing)
+  vel_add_test(NAME signed_download_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/signed_download_test.cc
+    LIBS vel_update_testing)
   vel_add_test(NAME update_server_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/update_server_test.cc
     LIBS vel_update_testing)
