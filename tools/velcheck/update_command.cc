@@ -8,6 +8,10 @@
 #include "base/update/package_updater.h"
 #include "tools/velcheck/text_encoding.h"
 
+#ifndef VELCHECK_PACKAGE_HAS_ED25519_KEY
+#error "the build must say whether the update checks Ed25519 signatures"
+#endif
+
 namespace vel {
 
 namespace {
@@ -143,6 +147,17 @@ int Refused(FILE* err, const UpdateLibrary& library, const char* step,
 
 }  // namespace
 
+const char* WeakSignatureWarning() {
+#if VELCHECK_PACKAGE_HAS_ED25519_KEY
+  return "";
+#else
+  return "velcheck update: WARNING: this build has no Ed25519 package key.\n"
+         "  Data packages are protected only by the weak RSA/SHA-1 trailer\n"
+         "  signature, which can be forged: whoever answers the update request\n"
+         "  can run code in every program that uses this library.\n";
+#endif
+}
+
 UpdateLibrary VelUpdateLibrary() {
   return UpdateLibrary{VelUpdateGetErrorMessage, VelUpdateGetLastError,
                        VelUpdateGetCurrentFileName, VelUpdateSetProxy,
@@ -167,6 +182,7 @@ int RunUpdateCommand(int argc, char** argv, FILE* out, FILE* err,
     std::fputs(kUsage, out);
     return 0;
   }
+  std::fputs(WeakSignatureWarning(), err);
   if (!args.proxy_host.empty()) {
     library.set_proxy(args.proxy_host.c_str(), args.proxy_port);
   }

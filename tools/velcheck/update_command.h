@@ -31,6 +31,11 @@ struct UpdateLibrary {
   int (*activate)(const char* file_name);
 };
 
+// The warning the command prints to `err` before it starts when this build
+// accepts packages that carry only the weak trailer signature (no Ed25519
+// key built in); empty otherwise.
+const char* WeakSignatureWarning();
+
 // libVelUpdate's functions.
 UpdateLibrary VelUpdateLibrary();
 
