@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,29 +24,12 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-// The newest data package of the build: a real library of the size the
-// loader crashed on when cut.
-std::string BuiltPackage() {
-  const char* data = std::getenv("VEL_DATA_DIR");
-  if (data == nullptr) return std::string();
-  std::string found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(data, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == 12 && name.rfind("SERV", 0) == 0 &&
-        name.substr(8) == ".lbd" && name > fs::path(found).filename().string()) {
-      found = entry.path().string();
-    }
-  }
-  return found;
-}
-
 class ElfCheckTest : public ::testing::Test {
  protected:
+  // A data package as the build makes it (the test fixture package), large
+  // enough for every cut below.
   void SetUp() override {
-    const std::string path = BuiltPackage();
-    ASSERT_FALSE(path.empty()) << "no SERV*.lbd in VEL_DATA_DIR";
-    image_ = ReadBytes(path);
+    image_ = ReadBytes(FIXTURE_V1);
     ASSERT_GT(image_.size(), 200000u);
   }
   std::string image_;

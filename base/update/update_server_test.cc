@@ -1,8 +1,10 @@
 // Check and download against the loopback update server
 // (tools/update_server/update_server.py), started by each test.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -341,6 +343,25 @@ TEST_F(UpdateTrickleTest, StreamedDownloadStillStopsAtTheCap) {
   Control("mode=trickle&rate=4000000&length=300000&file=SERV1401.lbz");
   EXPECT_EQ(Download(), "+SERV1401.lbz");
   EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1401.lbz"), std::string(300000, '\0'));
+}
+
+// A file that cannot be written to its end (here a file-size limit) stops
+// the download with the file's reason and leaves nothing behind.
+TEST_F(UpdateTrickleTest, WriteFailureWhileStreamingStoresNothing) {
+  Control("mode=trickle&rate=4000000&length=300000&file=SERV1401.lbz");
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = before;
+  limited.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string result = Download();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, "-SERV1401.lbz");
+  EXPECT_EQ(context_.last_error.rfind("Heruntergeladene Datei SERV1401.lbz konnte nicht", 0), 0u)
+      << context_.last_error;
+  EXPECT_TRUE(ListDirectory(data_.path()).empty());
 }
 
 TEST_F(UpdateServerTest, BodySinkGetsTheBodyInsteadOfMemory) {
