@@ -314,8 +314,10 @@ std::string SignatureRequestUrl(const std::string& server_url,
                                 const std::string& password,
                                 const std::string& file_name) {
   std::string url = UpdateRequestUrl(server_url, user, password);
+  // The fixed part of the query comes last; user and password, which come
+  // before it unencoded, may hold the same characters.
   const std::string data = "&what=data&";
-  url.replace(url.find(data), data.size(), "&what=signature&");
+  url.replace(url.rfind(data), data.size(), "&what=signature&");
   // The name passed the download name rules: no character needs encoding
   // except the few a request line cannot carry, and "&", which would end
   // the value.

@@ -59,6 +59,10 @@ class SignedDownloadTest : public ::testing::Test {
 TEST_F(SignedDownloadTest, SignatureRequestAddsOnlyWhatAndFile) {
   EXPECT_EQ(SignatureRequestUrl("http://h", "kunde", "geheim", "SERV1312.lbz"),
             std::string("http://h") + kSignatureQuery);
+  // A user name that looks like the query is left alone.
+  EXPECT_EQ(SignatureRequestUrl("http://h", "x&what=data&y", "p", "S.lbz"),
+            "http://h/download?un=x&what=data&y&pw=p&os=linux"
+            "&program=velcheck30&what=signature&version=new&file=S.lbz");
   // A character that would end the value is encoded.
   EXPECT_EQ(SignatureRequestUrl("http://h", "u", "p", "a&b.lbz"),
             "http://h/download?un=u&pw=p&os=linux&program=velcheck30"
