@@ -224,7 +224,10 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
   if (!opened) to_close[0] = fresh.handle;
 
   Integer result = kPackageOk;
-  if (!WriteEnter()) return kPackageDamaged;  // not reached: checked above
+  if (!WriteEnter()) {  // not reached: a reading thread returned above
+    if (fresh.handle != nullptr) dlclose(fresh.handle);
+    return kPackageDamaged;
+  }
   DropReleasedProxies();
   // Freezing and thawing must not stop half-way: a proxy that fails is left
   // without an instance and the others carry on.
