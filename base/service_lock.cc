@@ -52,18 +52,32 @@ __attribute__((constructor)) void RegisterIndexForkHandlers() {
   pthread_atfork(LockIndexes, UnlockIndexes, UnlockIndexes);
 }
 
-struct ThreadIndex {
-  int value = -1;
-  ~ThreadIndex() {
-    if (value >= 0) ReleaseIndex(value);
+// The calling thread's index, -1 before its first read. Initial-exec: one
+// load relative to the thread pointer on every call (the base package's
+// few bytes of thread storage fit the loader's reserve for libraries opened
+// later).
+__attribute__((tls_model("initial-exec"))) thread_local int t_index = -1;
+
+// Gives the index back when the thread ends; made on the thread's first
+// read only.
+struct IndexReturn {
+  bool armed = false;
+  ~IndexReturn() {
+    if (armed && t_index >= 0) ReleaseIndex(t_index);
   }
 };
+thread_local IndexReturn t_index_return;
 
-thread_local ThreadIndex t_index;
+int AcquireThreadIndex() {
+  const int index = AcquireIndex();
+  t_index = index;
+  t_index_return.armed = true;  // registers the return at thread end
+  return index;
+}
 
-int CurrentThreadIndex() {
-  if (t_index.value < 0) t_index.value = AcquireIndex();
-  return t_index.value;
+inline int CurrentThreadIndex() {
+  const int index = t_index;
+  return index >= 0 ? index : AcquireThreadIndex();
 }
 
 // The writer's wait for a reader to leave: spin briefly, then sleep in
@@ -144,7 +158,7 @@ bool TServiceLock::TryReadEnter() {
 }
 
 void TServiceLock::ReadLeave() {
-  ReaderSlot& slot = *FindSlot(t_index.value);
+  ReaderSlot& slot = *FindSlot(t_index);
   slot.depth.store(slot.depth.load(std::memory_order_relaxed) - 1,
                    std::memory_order_release);
 }
