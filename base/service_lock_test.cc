@@ -131,6 +131,22 @@ TEST_F(ManagerLockTest, ActivateInsideACallChangesNothing) {
   EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageOk);
 }
 
+// The loaded file activated again: the loader hands back the loaded code,
+// which is finalised and initialised again; state carries over.
+TEST_F(ManagerLockTest, ActivatingTheLoadedFileAgain) {
+  TVelPackageObject manager(dir_.config());
+  ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+  TestFixtureProxy proxy(&manager);
+  EXPECT_EQ(proxy.Count(), "1");
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+    EXPECT_EQ(proxy.Peek(), std::to_string(i + 1) + "@1");
+    EXPECT_EQ(proxy.Count(), std::to_string(i + 2));
+  }
+  EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
+  EXPECT_EQ(manager.GetLastError(), "Ok");
+}
+
 // A library unloaded while an exchange holds the lock gives its proxy up
 // without waiting; the next exchange frees the binding.
 TEST_F(ManagerLockTest, ProxyGivenUpDuringAnExchange) {
