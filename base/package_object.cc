@@ -1,6 +1,7 @@
 #include "base/package_object.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <system_error>
 
 #include "base/elf_check.h"
@@ -79,24 +83,11 @@ std::string NewestLoadablePackage(const std::string& directory) {
   return names.empty() ? std::string() : names.front();
 }
 
+// True when `path` names a regular file.
 bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-// Scoped write side of the manager's lock.
-class WriteLock {
- public:
-  explicit WriteLock(TVelPackageObject* manager) : manager_(manager) {
-    manager_->WriteEnter();
-  }
-  ~WriteLock() { manager_->WriteLeave(); }
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
-
- private:
-  TVelPackageObject* manager_;
-};
 
 }  // namespace
 
@@ -115,12 +106,20 @@ TVelPackageObject::TVelPackageObject(
 
 TVelPackageObject::~TVelPackageObject() {
   // Proxies normally leave before the manager. Any that remain lose their
-  // instance now, while the package that made it is still loaded.
-  for (TProxyBaseObject* proxy : std::vector<TProxyBaseObject*>(proxies_)) {
-    proxy->DetachFromManager();
+  // instance now, while the package that made it is still loaded; bindings
+  // whose library is gone are freed.
+  for (TProxyBinding* proxy : proxies_) {
+    if (proxy->released.load(std::memory_order_acquire)) {
+      delete proxy;
+    } else {
+      proxy->Detach();
+    }
   }
   proxies_.clear();
-  if (package_handle_ != nullptr) UnloadPackage();
+  if (package_.handle != nullptr) {
+    package_.finalize(this);
+    dlclose(package_.handle);
+  }
 }
 
 void TVelPackageObject::RegisterVelClass(const std::string& name,
@@ -144,15 +143,33 @@ const TVelBaseObjectClass* TVelPackageObject::GetVelClassByName(
   return nullptr;
 }
 
-void TVelPackageObject::AddProxyObject(TProxyBaseObject* proxy) {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  proxies_.push_back(proxy);
+void TVelPackageObject::AddProxyObject(TProxyBinding* proxy) {
+  ReadEnter();
+  {
+    std::lock_guard<std::mutex> guard(list_mutex_);
+    proxies_.push_back(proxy);
+  }
+  ReadLeave();
 }
 
-void TVelPackageObject::RemoveProxyObject(TProxyBaseObject* proxy) {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  auto it = std::find(proxies_.begin(), proxies_.end(), proxy);
-  if (it != proxies_.end()) proxies_.erase(it);
+void TVelPackageObject::RemoveProxyObject(TProxyBinding* proxy) {
+  ReadEnter();
+  {
+    std::lock_guard<std::mutex> guard(list_mutex_);
+    auto it = std::find(proxies_.begin(), proxies_.end(), proxy);
+    if (it != proxies_.end()) proxies_.erase(it);
+  }
+  ReadLeave();
+}
+
+void TVelPackageObject::DropReleasedProxies() {
+  auto released = [](TProxyBinding* proxy) {
+    if (!proxy->released.load(std::memory_order_acquire)) return false;
+    delete proxy;  // frees the instance while its package is loaded
+    return true;
+  };
+  proxies_.erase(std::remove_if(proxies_.begin(), proxies_.end(), released),
+                 proxies_.end());
 }
 
 std::string TVelPackageObject::GetDataDirectory() const {
@@ -244,33 +261,67 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
                  "geladen");
     return kPackageLost;
   }
+  if (lock_.HeldByThisThread()) {
+    // A service call cannot wait for itself to end.
+    SetLastError(name + ": Austausch innerhalb eines Aufrufs nicht m\xF6glich");
+    return kPackageDamaged;
+  }
+  std::lock_guard<std::mutex> one_activation(activate_mutex_);
+  const std::string directory = GetDataDirectory();
+  const std::string previous = GetCurrentFileName();
 
-  WriteLock guard(this);
+  // The loader runs without the lock: a thread that holds the loader's own
+  // lock (a library being loaded or unloaded) may wait for ours.
+  OpenedPackage fresh;
+  std::string new_error;
+  const bool opened = OpenPackageFile(directory + name, &fresh, &new_error);
+  void* to_close[2] = {nullptr, nullptr};
+  if (!opened) to_close[0] = fresh.handle;
+
+  Integer result = kPackageOk;
+  if (!WriteEnter()) {  // not reached: a reading thread returned above
+    if (fresh.handle != nullptr) dlclose(fresh.handle);
+    return kPackageDamaged;
+  }
+  DropReleasedProxies();
   // Freezing and thawing must not stop half-way: a proxy that fails is left
   // without an instance and the others carry on.
-  for (TProxyBaseObject* proxy : proxies_) {
+  for (TProxyBinding* proxy : proxies_) {
     try {
       proxy->Freeze();
     } catch (...) {
     }
   }
-  if (package_handle_ != nullptr) UnloadPackage();
+  const OpenedPackage old = package_;
+  if (old.handle != nullptr) old.finalize(this);
+  package_ = OpenedPackage();
 
-  const std::string directory = GetDataDirectory();
-  Integer result = kPackageOk;
-  std::string new_error;
-  if (LoadPackage(directory + name, &new_error)) {
+  if (opened && InitializePackage(fresh, directory + name, &new_error)) {
+    package_ = fresh;
+    to_close[1] = old.handle;
     std::lock_guard<std::mutex> fields(fields_mutex_);
     current_file_name_ = name;
     last_error_ = "Ok";
   } else {
-    const std::string previous = GetCurrentFileName();
+    if (opened) to_close[0] = fresh.handle;
+    // The previous package back: its code is still loaded; it counts as
+    // loadable while its file is still there.
+    const std::string previous_path = directory + previous;
     std::string old_error;
-    if (!previous.empty() && LoadPackage(directory + previous, &old_error)) {
+    bool restored = false;
+    if (previous.empty() || old.handle == nullptr) {
+      old_error = "kein Datenpaket war geladen";
+    } else if (!IsRegularFile(previous_path)) {
+      old_error = previous_path + ": Datei ist nicht mehr vorhanden";
+    } else {
+      restored = InitializePackage(old, previous_path, &old_error);
+    }
+    if (restored) {
+      package_ = old;
       SetLastError(new_error);
       result = kPackageDamaged;
     } else {
-      if (previous.empty()) old_error = "kein Datenpaket war geladen";
+      to_close[1] = old.handle;
       std::lock_guard<std::mutex> fields(fields_mutex_);
       last_error_ = "Neues Laden fehlgeschlagen wegen: " + new_error +
                     " / Altes Laden fehlgeschlagen wegen: " + old_error;
@@ -279,11 +330,16 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
     }
   }
 
-  for (TProxyBaseObject* proxy : proxies_) {
+  for (TProxyBinding* proxy : proxies_) {
     try {
       proxy->Thaw();
     } catch (...) {
     }
+  }
+  WriteLeave();
+
+  for (void* handle : to_close) {
+    if (handle != nullptr) dlclose(handle);
   }
   return result;
 }
@@ -300,8 +356,9 @@ std::string TVelPackageObject::NoPackageText() const {
   return text + ".";
 }
 
-bool TVelPackageObject::LoadPackage(const std::string& path,
-                                    std::string* error) {
+bool TVelPackageObject::OpenPackageFile(const std::string& path,
+                                        OpenedPackage* package,
+                                        std::string* error) {
   // A name without a slash would make the loader search the library path
   // instead of the working directory.
   const std::string load_path =
@@ -320,32 +377,56 @@ bool TVelPackageObject::LoadPackage(const std::string& path,
     *error = path + ": " + (reason != nullptr ? reason : "nicht ladbar");
     return false;
   }
-  auto initialize = reinterpret_cast<VelPackageInitializeFunc>(
+  package->handle = handle;
+  package->initialize = reinterpret_cast<VelPackageInitializeFunc>(
       dlsym(handle, kPackageInitializeSymbol));
-  auto finalize = reinterpret_cast<VelPackageFinalizeFunc>(
+  package->finalize = reinterpret_cast<VelPackageFinalizeFunc>(
       dlsym(handle, kPackageFinalizeSymbol));
-  if (initialize == nullptr || finalize == nullptr) {
-    dlclose(handle);
+  if (package->initialize == nullptr || package->finalize == nullptr) {
     *error = path + ": kein Datenpaket (Einstiegspunkte fehlen)";
     return false;
   }
-  char reason[512] = {0};
-  if (initialize(this, reason, sizeof(reason)) != 0) {
-    reason[sizeof(reason) - 1] = '\0';
-    dlclose(handle);
-    *error = path + ": Initialisierung fehlgeschlagen: " + reason;
-    return false;
-  }
-  package_handle_ = handle;
   return true;
 }
 
-void TVelPackageObject::UnloadPackage() {
-  auto finalize = reinterpret_cast<VelPackageFinalizeFunc>(
-      dlsym(package_handle_, kPackageFinalizeSymbol));
-  if (finalize != nullptr) finalize(this);
-  dlclose(package_handle_);
-  package_handle_ = nullptr;
+bool TVelPackageObject::InitializePackage(const OpenedPackage& package,
+                                          const std::string& path,
+                                          std::string* error) {
+  char reason[512] = {0};
+  if (package.initialize(this, reason, sizeof(reason)) != 0) {
+    reason[sizeof(reason) - 1] = '\0';
+    *error = path + ": Initialisierung fehlgeschlagen: " + reason;
+    return false;
+  }
+  return true;
+}
+
+void TVelPackageObject::PrepareFork() {
+  // A thread that forks from inside a call must not wait for an exchange
+  // that waits for it.
+  fork_inside_call_ = lock_.HeldByThisThread();
+  if (!fork_inside_call_) activate_mutex_.lock();
+  lock_.PrepareFork();
+  fields_mutex_.lock();
+  list_mutex_.lock();
+}
+
+void TVelPackageObject::ParentAfterFork() {
+  list_mutex_.unlock();
+  fields_mutex_.unlock();
+  lock_.ParentAfterFork();
+  if (!fork_inside_call_) activate_mutex_.unlock();
+}
+
+void TVelPackageObject::ChildAfterFork() {
+  list_mutex_.unlock();
+  fields_mutex_.unlock();
+  lock_.ChildAfterFork();
+  if (fork_inside_call_) {
+    new (&activate_mutex_) std::mutex();
+  } else {
+    activate_mutex_.unlock();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -354,7 +435,11 @@ void TVelPackageObject::UnloadPackage() {
 namespace {
 
 std::atomic<TVelPackageObject*> g_manager{nullptr};
-std::recursive_mutex g_create_mutex;
+std::mutex g_create_mutex;
+// The manager under construction, for a nested VelPackage() of the thread
+// that makes it.
+thread_local TVelPackageObject* t_creating = nullptr;
+std::atomic<bool> g_exiting{false};
 
 std::string ConfigFileName() {
   const char* from_environment = std::getenv(kConfigEnvironmentVariable);
@@ -364,29 +449,68 @@ std::string ConfigFileName() {
   return kDefaultConfigFile;
 }
 
-// Runs when the base package is unloaded (at process end): unloads the data
-// package and frees the manager.
-__attribute__((destructor)) void DestroyManager() {
-  delete g_manager.exchange(nullptr);
+// The manager is never destroyed: at process end other threads may still
+// be inside a call, and the data package must stay for them.
+void MarkExiting() { g_exiting.store(true, std::memory_order_release); }
+
+void PrepareFork() {
+  g_create_mutex.lock();
+  if (TVelPackageObject* manager = g_manager.load()) manager->PrepareFork();
+}
+
+void ParentAfterFork() {
+  if (TVelPackageObject* manager = g_manager.load()) manager->ParentAfterFork();
+  g_create_mutex.unlock();
+}
+
+void ChildAfterFork() {
+  if (TVelPackageObject* manager = g_manager.load()) manager->ChildAfterFork();
+  g_create_mutex.unlock();
+}
+
+std::once_flag g_handlers_once;
+std::once_flag g_configuration_once;
+std::string* g_configured_directory = nullptr;  // never freed
+
+void InstallProcessHandlers() {
+  std::call_once(g_handlers_once, [] {
+    std::atexit(MarkExiting);
+    pthread_atfork(PrepareFork, ParentAfterFork, ChildAfterFork);
+  });
 }
 
 }  // namespace
 
+void VelReadConfiguration() {
+  std::call_once(g_configuration_once, [] {
+    auto directory = std::make_unique<std::string>();
+    const std::optional<std::string> data =
+        ReadIniValue(ConfigFileName(), "Directories", "data");
+    if (data) *directory = *data;
+    g_configured_directory = directory.release();
+  });
+}
+
 TVelPackageObject* VelPackage() {
   TVelPackageObject* manager = g_manager.load(std::memory_order_acquire);
   if (manager != nullptr) return manager;
-  std::lock_guard<std::recursive_mutex> create(g_create_mutex);
+  if (t_creating != nullptr) return t_creating;
+  InstallProcessHandlers();
+  std::lock_guard<std::mutex> create(g_create_mutex);
   manager = g_manager.load(std::memory_order_acquire);
   if (manager != nullptr) return manager;
-  manager = new TVelPackageObject(ConfigFileName());
-  // Hold the service lock from the moment the manager becomes visible until
-  // the first package is active, so that no other thread calls into a
-  // manager that has not loaded its package yet.
-  manager->WriteEnter();
+  VelReadConfiguration();
+  auto fresh = std::make_unique<TVelPackageObject>(std::string());
+  fresh->SetDataDirectory(*g_configured_directory);
+  // Other threads see the manager only once its first package is active.
+  t_creating = fresh.get();
+  fresh->Activate("");
+  t_creating = nullptr;
+  manager = fresh.release();
   g_manager.store(manager, std::memory_order_release);
-  manager->Activate("");
-  manager->WriteLeave();
   return manager;
 }
+
+bool VelProcessExiting() { return g_exiting.load(std::memory_order_acquire); }
 
 }  // namespace vel

@@ -6,18 +6,36 @@
 #ifndef VEL_BASE_PACKAGE_OBJECT_H_
 #define VEL_BASE_PACKAGE_OBJECT_H_
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/export.h"
+#include "base/service_lock.h"
 #include "base/vel_types.h"
 #include "base/version_record.h"
 
 namespace vel {
+class TVelPackageObject;
+}  // namespace vel
 
-class TProxyBaseObject;
+// Entry points every data package exports. Initialise registers the
+// package's classes with `manager` and returns 0, or a non-zero value with a
+// reason in `error` (NUL-terminated, at most error_size bytes). Finalise
+// unregisters them. A nested initialisation only counts up.
+extern "C" {
+typedef int (*VelPackageInitializeFunc)(vel::TVelPackageObject* manager,
+                                        char* error, unsigned error_size);
+typedef void (*VelPackageFinalizeFunc)(vel::TVelPackageObject* manager);
+}
+inline constexpr const char kPackageInitializeSymbol[] = "VelPackageInitialize";
+inline constexpr const char kPackageFinalizeSymbol[] = "VelPackageFinalize";
+
+namespace vel {
+
+struct TProxyBinding;
 class TVelBaseObjectClass;
 
 // Result codes of Activate and Unpack.
@@ -48,16 +66,18 @@ class VEL_BASE_API TVelPackageObject {
   TVelPackageObject& operator=(const TVelPackageObject&) = delete;
 
   // Class registry. Called by the data package's initialisation and
-  // finalisation, which run under the write lock. Lookups ignore letter case
-  // and find the first entry of a name registered twice.
+  // finalisation, which run under the write lock; lookups run under the
+  // read lock. Lookups ignore letter case and find the first entry of a
+  // name registered twice.
   void RegisterVelClass(const std::string& name,
                         const TVelBaseObjectClass* velclass);
   void UnregisterVelClass(const std::string& name);
   const TVelBaseObjectClass* GetVelClassByName(const std::string& name) const;
 
-  // Proxy list. A proxy is frozen and thawed by every Activate.
-  void AddProxyObject(TProxyBaseObject* proxy);
-  void RemoveProxyObject(TProxyBaseObject* proxy);
+  // Proxy list. A proxy is frozen and thawed by every Activate. Callers
+  // hold the read lock, so the list never changes during an exchange.
+  void AddProxyObject(TProxyBinding* proxy);
+  void RemoveProxyObject(TProxyBinding* proxy);
 
   // The data directory always ends in "/" unless it is empty (the working
   // directory).
@@ -87,15 +107,31 @@ class VEL_BASE_API TVelPackageObject {
   // complete shared library for this machine (a cut copy, for one) is
   // refused before the loader sees it; with an empty name the newest file
   // that passes this check is taken. A name that is no regular file leaves
-  // the loaded package untouched (13, or 14 when none is loaded).
+  // the loaded package untouched (13, or 14 when none is loaded). The
+  // dynamic loader runs
+  // outside the lock (the new package is opened before, the old one closed
+  // after the exchange); under the write lock only freeze, finalisation of
+  // the old package, initialisation of the new one and thaw run. The
+  // previous package counts as loadable again while its file is still in
+  // the data directory. Called from inside a service call (the thread
+  // holds the read lock) it changes nothing and returns 13.
   Integer Activate(const std::string& file_name);
 
-  // The process-wide recursive lock. Readers and the writer exclude each
-  // other: at most one service call runs at a time.
-  void ReadEnter() { lock_.lock(); }
-  void ReadLeave() { lock_.unlock(); }
-  void WriteEnter() { lock_.lock(); }
-  void WriteLeave() { lock_.unlock(); }
+  // The process-wide reader/writer lock (base/service_lock.h): service
+  // calls read, Activate writes. It lives in the base package, so it stays
+  // while data packages come and go.
+  void ReadEnter() { lock_.ReadEnter(); }
+  bool TryReadEnter() { return lock_.TryReadEnter(); }
+  void ReadLeave() { lock_.ReadLeave(); }
+  bool WriteEnter() { return lock_.WriteEnter(); }
+  void WriteLeave() { lock_.WriteLeave(); }
+
+  // Around fork() (registered for the process-wide manager): the parent
+  // waits for running calls and exchanges; the child starts with every
+  // lock and mutex free.
+  void PrepareFork();
+  void ParentAfterFork();
+  void ChildAfterFork();
 
   // Trailer of the last package checked by Unpack.
   TVersionRecord GetTrailer() const;
@@ -115,22 +151,36 @@ class VEL_BASE_API TVelPackageObject {
   Integer Unpack(const std::string& file_name);
 
  private:
-  // Loads the package file `path`; on failure returns false with a text in
+  // A package file opened by the dynamic loader with its entry points.
+  struct OpenedPackage {
+    void* handle = nullptr;
+    VelPackageInitializeFunc initialize = nullptr;
+    VelPackageFinalizeFunc finalize = nullptr;
+  };
+  // Opens `path` (no lock held); on failure returns false with a text in
   // `error`.
-  bool LoadPackage(const std::string& path, std::string* error);
-  void UnloadPackage();
+  static bool OpenPackageFile(const std::string& path, OpenedPackage* package,
+                              std::string* error);
+  // Runs the package's initialisation (under the write lock).
+  bool InitializePackage(const OpenedPackage& package, const std::string& path,
+                         std::string* error);
+  // Frees bindings whose library is gone (under the write lock).
+  void DropReleasedProxies();
   // Last-error text of an Activate that finds no package.
   std::string NoPackageText() const;
 
-  void* package_handle_ = nullptr;
+  OpenedPackage package_;
   std::string data_directory_;
-  std::string config_file_;
-  std::string setup_problem_;
   std::string current_file_name_;
   TVersionRecord trailer_{};
   std::vector<std::pair<std::string, const TVelBaseObjectClass*>> registry_;
-  std::recursive_mutex lock_;
-  std::vector<TProxyBaseObject*> proxies_;
+  TServiceLock lock_;
+  std::vector<TProxyBinding*> proxies_;
+  // Guards proxies_ among readers that bind or unbind at the same time.
+  std::mutex list_mutex_;
+  // One Activate at a time, also while the loader runs outside the lock.
+  std::mutex activate_mutex_;
+  bool fork_inside_call_ = false;
   std::string last_error_;
   std::string update_proxy_host_;
   Integer update_proxy_port_ = 0;
@@ -140,23 +190,27 @@ class VEL_BASE_API TVelPackageObject {
   mutable std::mutex fields_mutex_;
 };
 
-// The process-wide manager. The first call reads the configuration file
-// (VELCHECK_CONF or /etc/VelCheck.conf), stores the manager and activates
-// the newest data package; later calls return the same object.
+// Reads the configuration file (VELCHECK_CONF or /etc/VelCheck.conf) once
+// per process and keeps its data directory for the process-wide manager.
+// Every library calls it while it is loaded, so the configuration in force
+// when the first library was loaded counts, as when the manager was made
+// at that moment. Takes no lock of the manager.
+VEL_BASE_API void VelReadConfiguration();
+
+// The process-wide manager. The first call uses the configuration read by
+// VelReadConfiguration (reading it now if nobody did), activates the newest data package
+// and then stores the manager; later calls return the same object. Other
+// threads wait for the first call to finish. Do not make the first call
+// from a library's initialisation (it loads the data package). The manager
+// and its package stay until the process ends: threads still calling while
+// the process exits keep working.
 VEL_BASE_API TVelPackageObject* VelPackage();
 
-}  // namespace vel
+// True once the process has begun to exit (main returned or exit was
+// called after the manager was made). Libraries then leave their proxies
+// alone for threads that still call.
+VEL_BASE_API bool VelProcessExiting();
 
-// Entry points every data package exports. Initialise registers the
-// package's classes with `manager` and returns 0, or a non-zero value with a
-// reason in `error` (NUL-terminated, at most error_size bytes). Finalise
-// unregisters them. A nested initialisation only counts up.
-extern "C" {
-typedef int (*VelPackageInitializeFunc)(vel::TVelPackageObject* manager,
-                                        char* error, unsigned error_size);
-typedef void (*VelPackageFinalizeFunc)(vel::TVelPackageObject* manager);
-}
-inline constexpr const char kPackageInitializeSymbol[] = "VelPackageInitialize";
-inline constexpr const char kPackageFinalizeSymbol[] = "VelPackageFinalize";
+}  // namespace vel
 
 #endif  // VEL_BASE_PACKAGE_OBJECT_H_

@@ -2,61 +2,116 @@
 
 namespace vel {
 
+TProxyBinding::TProxyBinding(const std::string& proxy_name,
+                             TVelPackageObject* proxy_manager)
+    : name(proxy_name), manager(proxy_manager) {}
+
+TProxyBinding::~TProxyBinding() = default;
+
+void TProxyBinding::Freeze() {
+  frozen_state = std::make_unique<TMemoryStream>();
+  if (object != nullptr) {
+    // Whatever happens while writing the state, the instance is freed: its
+    // code is about to be unloaded.
+    std::unique_ptr<TVelBaseObject> instance = std::move(object);
+    instance->Freeze(*frozen_state);
+  }
+}
+
+void TProxyBinding::Thaw() {
+  velclass = manager != nullptr ? manager->GetVelClassByName(name) : nullptr;
+  std::unique_ptr<TMemoryStream> state = std::move(frozen_state);
+  if (velclass != nullptr) {
+    if (state == nullptr) state = std::make_unique<TMemoryStream>();
+    state->Seek(0);
+    object = velclass->Thaw(*state);
+  }
+}
+
+void TProxyBinding::Detach() {
+  object.reset();
+  velclass = nullptr;
+  frozen_state.reset();
+  manager = nullptr;
+}
+
 TProxyBaseObject::TProxyBaseObject(const std::string& name,
                                    TVelPackageObject* manager)
     : name_(name) {
   if (name_.empty()) return;
-  manager_ = manager != nullptr ? manager : VelPackage();
-  ReloadVMT();
-  if (class_ != nullptr) {
-    try {
-      object_ = class_->Create();
-    } catch (...) {
-      object_.reset();
+  if (manager == nullptr) manager = VelPackage();
+  auto binding = std::make_unique<TProxyBinding>(name_, manager);
+  manager->ReadEnter();
+  try {
+    binding->velclass = manager->GetVelClassByName(name_);
+    if (binding->velclass != nullptr) {
+      try {
+        binding->object = binding->velclass->Create();
+      } catch (...) {
+        binding->object.reset();
+      }
     }
+    manager->AddProxyObject(binding.get());
+  } catch (...) {
+    binding->object.reset();
+    manager->ReadLeave();
+    throw;
   }
-  manager_->AddProxyObject(this);
+  manager->ReadLeave();
+  binding_ = binding.release();
 }
 
 TProxyBaseObject::~TProxyBaseObject() {
-  if (name_.empty() || manager_ == nullptr) return;
-  manager_->ReadEnter();
-  object_.reset();
-  manager_->ReadLeave();
-  manager_->RemoveProxyObject(this);
-}
-
-void TProxyBaseObject::ReloadVMT() {
-  class_ = manager_ != nullptr ? manager_->GetVelClassByName(name_) : nullptr;
-}
-
-void TProxyBaseObject::DetachFromManager() {
-  object_.reset();
-  class_ = nullptr;
-  frozen_state_.reset();
-  manager_ = nullptr;
-}
-
-void TProxyBaseObject::Freeze() {
-  if (name_.empty()) return;
-  frozen_state_ = std::make_unique<TMemoryStream>();
-  if (object_ != nullptr) {
-    // Whatever happens while writing the state, the instance is freed: its
-    // code is about to be unloaded.
-    std::unique_ptr<TVelBaseObject> object = std::move(object_);
-    object->Freeze(*frozen_state_);
+  TProxyBinding* binding = binding_;
+  if (binding == nullptr) return;
+  TVelPackageObject* manager = binding->manager;
+  if (manager == nullptr) {
+    delete binding;
+    return;
   }
+  manager->ReadEnter();
+  binding->object.reset();
+  manager->RemoveProxyObject(binding);
+  manager->ReadLeave();
+  delete binding;
 }
 
-void TProxyBaseObject::Thaw() {
-  if (name_.empty()) return;
-  ReloadVMT();
-  std::unique_ptr<TMemoryStream> state = std::move(frozen_state_);
-  if (class_ != nullptr) {
-    if (state == nullptr) state = std::make_unique<TMemoryStream>();
-    state->Seek(0);
-    object_ = class_->Thaw(*state);
+TVelPackageObject* TProxyBaseObject::Manager() const {
+  return binding_ != nullptr ? binding_->manager : nullptr;
+}
+
+bool TProxyBaseObject::HasClass() const {
+  TProxyBinding* binding = binding_;
+  if (binding == nullptr || binding->manager == nullptr) return false;
+  ReadGuard guard(binding->manager);
+  return binding->velclass != nullptr;
+}
+
+bool TProxyBaseObject::HasObject() const {
+  TProxyBinding* binding = binding_;
+  if (binding == nullptr || binding->manager == nullptr) return false;
+  ReadGuard guard(binding->manager);
+  return binding->object != nullptr;
+}
+
+void TProxyBaseObject::ReleaseWithoutWaiting() {
+  TProxyBinding* binding = binding_;
+  if (binding == nullptr) return;
+  binding_ = nullptr;
+  TVelPackageObject* manager = binding->manager;
+  if (manager == nullptr) {
+    delete binding;
+    return;
   }
+  if (manager->TryReadEnter()) {
+    binding->object.reset();
+    manager->RemoveProxyObject(binding);
+    manager->ReadLeave();
+    delete binding;
+    return;
+  }
+  // An exchange runs: it (or the next one) frees the binding.
+  binding->released.store(true, std::memory_order_release);
 }
 
 }  // namespace vel

@@ -86,15 +86,22 @@ TEST_F(ProxyTest, EmptyNameIsNeverBoundOrTouched) {
   EXPECT_EQ(nameless.TestBlzKto("a", "b"), kNoObject);
 }
 
-TEST_F(ProxyTest, ServiceExceptionsStayInsideTheProxy) {
+// The proxy does not catch: the library shell's one catch-all turns the
+// exception into -998 (api/library_shell_test.cc). Here: the exception
+// reaches the caller and leaves no lock behind.
+TEST_F(ProxyTest, ServiceExceptionsPassWithEveryLockReleased) {
   TVelPackageObject manager(dir_.config());
   ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
   TestFixtureProxy proxy(&manager);
-  EXPECT_EQ(proxy.TestBlzKto("throw", ""), kServiceFailure);
-  // An abstract slot of a procedure is swallowed too.
-  proxy.SetBankHour(1);
-  // The lock was released: the next call works.
+  EXPECT_ANY_THROW(proxy.TestBlzKto("throw", ""));
+  // An abstract slot of a procedure throws too (instance-level: the
+  // instance mutex is released as well).
+  EXPECT_THROW(proxy.SetBankHour(1), TAbstractCallError);
   EXPECT_EQ(proxy.TestBlzKto("ok", ""), 1002);
+  EXPECT_EQ(proxy.Count(), "1");
+  // The write side is free: an exchange neither waits nor fails.
+  EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageOk);
+  EXPECT_EQ(proxy.Count(), "2");
 }
 
 TEST_F(ProxyTest, ManagerDestroyedBeforeProxyDetachesIt) {

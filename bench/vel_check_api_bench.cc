@@ -124,6 +124,37 @@ void BM_GetIbanWithRules(benchmark::State& state) {
 }
 BENCHMARK(BM_GetIbanWithRules);
 
+// The same calls from 1, 2 and 4 threads at once: calls of all threads run
+// side by side, so items per second should grow with the threads up to the
+// number of cores (see doc/concurrency.md).
+void BM_TestBlzKtoThreads(benchmark::State& state) {
+  const VelCheckApi& api = Api();
+  const Workload& mix = Mix();
+  size_t i = static_cast<size_t>(state.thread_index()) * 1024;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api.test_blz_kto(mix.blz[i & 4095].c_str(),
+                                              mix.kto[i & 4095].c_str()));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TestBlzKtoThreads)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
+
+void BM_GetIbanThreads(benchmark::State& state) {
+  const VelCheckApi& api = Api();
+  const Workload& mix = Mix();
+  std::vector<std::string> codes;
+  for (const std::string& b : mix.blz) codes.push_back(b + "*");
+  size_t i = static_cast<size_t>(state.thread_index()) * 1024;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(api.get_iban(codes[i & 4095].c_str(),
+                                          mix.kto[i & 4095].c_str(), 0));
+    ++i;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetIbanThreads)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
+
 void BM_GetFirstMatchWholeDirectory(benchmark::State& state) {
   const VelCheckApi& api = Api();
   for (auto _ : state) {

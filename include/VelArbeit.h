@@ -4,15 +4,16 @@
  * chosen by the caller.
  *
  * Conventions shared by every function:
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - Without a loaded data package that provides the working-days service,
  *   VelArbeitArbeitstage returns -999; a failure inside the service (for
  *   example exhausted memory) returns -998. The two text functions answer
  *   without the service.
- * - Calls from any thread are serialised inside the library.
+ * - Any thread may call any function; counts of many threads run side by
+ *   side. See doc/concurrency.md.
  *
  * The data directory is read from the INI file named by the environment
  * variable VELCHECK_CONF, or else /etc/VelCheck.conf, section

@@ -5,15 +5,18 @@
  * Conventions shared by every function:
  * - Strings are NUL-terminated 8-bit Latin-1 texts; a NULL pointer counts as
  *   the empty string. The library never keeps or changes them.
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - Without a loaded data package that provides the account check, integer
  *   functions return -999 and string functions "-999".
  * - A failure inside the service (for example exhausted memory) returns -998
  *   or "-998".
- * - Calls from any thread are serialised inside the library.
+ * - Any thread may call any function. Checks, IBANs and bank lookups of
+ *   many threads run side by side; the bank and match iterations keep one
+ *   cursor per library, shared by all threads, and run one call at a time.
+ *   See doc/concurrency.md.
  *
  * The data directory is read from the INI file named by the environment
  * variable VELCHECK_CONF, or else /etc/VelCheck.conf, section

@@ -14,18 +14,19 @@
  * - Amounts are counts of cents, read as unsigned 32-bit values; a record
  *   carries at most 2147483647 cents (larger amounts are refused with
  *   VEL_DTAUS_BAD_AMOUNT).
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - Without a loaded data package that provides the DTAUS service, integer
  *   functions return -999 and string functions "-999".
  * - A failure inside the service (for example exhausted memory) returns -998
  *   or "-998".
- * - Calls from any thread are serialised inside the library. An open file
- *   survives an exchange of the data package and is written on afterwards;
- *   it stays open and locked against other writers meanwhile. When another
- *   program replaced, shortened or overwrote it in between anyway, it is not
+ * - Any thread may call any function; calls on the library's one service
+ *   instance (its open file) run one at a time. An open file survives an
+ *   exchange of the data package and is written on afterwards; it stays
+ *   open and locked against other writers meanwhile. When another program
+ *   replaced, shortened or overwrote it in between anyway, it is not
  *   written on: the next VelDtausWriteFile returns VEL_DTAUS_NO_FILE_TO_WRITE
  *   and VelDtausCloseFile VEL_DTAUS_NO_FILE_TO_CLOSE, and
  *   VelDtausGetLastError tells why.

@@ -16,14 +16,16 @@
  * Conventions shared by every function:
  * - Strings are NUL-terminated 8-bit Latin-1 texts; a NULL pointer counts as
  *   the empty string. The library never keeps or changes them.
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - The first call of any function creates the package manager of the
  *   process, which loads the newest data package of the data directory.
- * - Only VelUpdateActivate waits for running calls of the other libraries;
- *   the other functions take no lock.
+ * - Only VelUpdateActivate waits for running calls of the other libraries
+ *   (and holds back new ones while it exchanges the package); the other
+ *   functions take no lock. Called from inside a call of another library
+ *   it changes nothing and returns 13. See doc/concurrency.md.
  * - An internal failure (for example exhausted memory) returns -998 or
  *   "-998"; nothing is thrown.
  *

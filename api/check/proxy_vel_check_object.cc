@@ -21,7 +21,7 @@ std::string TProxyVelCheckObject::GetVersion() {
 
 std::optional<TVersionRecord> TProxyVelCheckObject::GetVersionRecord() {
   return Call<kSlotGetVersionRecord, std::optional<TVersionRecord>>(
-      std::nullopt, std::nullopt,
+      std::nullopt,
       [&](Class c) { return std::optional<TVersionRecord>(c.GetVersionRecord()); });
 }
 
