@@ -171,6 +171,8 @@ class VEL_BASE_API TVelPackageObject {
 
   OpenedPackage package_;
   std::string data_directory_;
+  std::string config_file_;
+  std::string setup_problem_;
   std::string current_file_name_;
   TVersionRecord trailer_{};
   std::vector<std::pair<std::string, const TVelBaseObjectClass*>> registry_;
