@@ -96,13 +96,14 @@ TVelPackageObject::TVelPackageObject(const std::string& config_file)
 
 TVelPackageObject::TVelPackageObject(
     const std::string& config_file,
-    const std::string& installed_data_directory) {
-  const PackageConfig config =
-      ReadPackageConfig(config_file, installed_data_directory);
-  data_directory_ = WithTrailingSlash(config.data_directory);
-  config_file_ = config.config_file;
-  setup_problem_ = config.problem;
-}
+    const std::string& installed_data_directory)
+    : TVelPackageObject(
+          ReadPackageConfig(config_file, installed_data_directory)) {}
+
+TVelPackageObject::TVelPackageObject(const PackageConfig& config)
+    : data_directory_(WithTrailingSlash(config.data_directory)),
+      config_file_(config.config_file),
+      setup_problem_(config.problem) {}
 
 TVelPackageObject::~TVelPackageObject() {
   // Proxies normally leave before the manager. Any that remain lose their
@@ -470,7 +471,7 @@ void ChildAfterFork() {
 
 std::once_flag g_handlers_once;
 std::once_flag g_configuration_once;
-std::string* g_configured_directory = nullptr;  // never freed
+PackageConfig* g_configuration = nullptr;  // never freed
 
 void InstallProcessHandlers() {
   std::call_once(g_handlers_once, [] {
@@ -483,11 +484,8 @@ void InstallProcessHandlers() {
 
 void VelReadConfiguration() {
   std::call_once(g_configuration_once, [] {
-    auto directory = std::make_unique<std::string>();
-    const std::optional<std::string> data =
-        ReadIniValue(ConfigFileName(), "Directories", "data");
-    if (data) *directory = *data;
-    g_configured_directory = directory.release();
+    g_configuration = new PackageConfig(
+        ReadPackageConfig(ConfigFileName(), InstalledDataDirectory()));
   });
 }
 
@@ -500,8 +498,7 @@ TVelPackageObject* VelPackage() {
   manager = g_manager.load(std::memory_order_acquire);
   if (manager != nullptr) return manager;
   VelReadConfiguration();
-  auto fresh = std::make_unique<TVelPackageObject>(std::string());
-  fresh->SetDataDirectory(*g_configured_directory);
+  auto fresh = std::make_unique<TVelPackageObject>(*g_configuration);
   // Other threads see the manager only once its first package is active.
   t_creating = fresh.get();
   fresh->Activate("");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/export.h"
+#include "base/package_config.h"
 #include "base/service_lock.h"
 #include "base/vel_types.h"
 #include "base/version_record.h"
@@ -60,6 +61,8 @@ class VEL_BASE_API TVelPackageObject {
   explicit TVelPackageObject(const std::string& config_file);
   TVelPackageObject(const std::string& config_file,
                     const std::string& installed_data_directory);
+  // Uses a configuration read before (see VelReadConfiguration).
+  explicit TVelPackageObject(const PackageConfig& config);
   // Unloads the data package if one is loaded.
   ~TVelPackageObject();
   TVelPackageObject(const TVelPackageObject&) = delete;
