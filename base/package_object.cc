@@ -83,6 +83,18 @@ std::string NewestLoadablePackage(const std::string& directory) {
   return names.empty() ? std::string() : names.front();
 }
 
+// Leaves the write side of a lock taken before, on every path.
+class WriteSection {
+ public:
+  explicit WriteSection(TServiceLock* lock) : lock_(lock) {}
+  ~WriteSection() { lock_->WriteLeave(); }
+  WriteSection(const WriteSection&) = delete;
+  WriteSection& operator=(const WriteSection&) = delete;
+
+ private:
+  TServiceLock* lock_;
+};
+
 // True when `path` names a regular file.
 bool IsRegularFile(const std::string& path) {
   struct stat info;
@@ -284,60 +296,62 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
     if (fresh.handle != nullptr) dlclose(fresh.handle);
     return kPackageDamaged;
   }
-  DropReleasedProxies();
-  // Freezing and thawing must not stop half-way: a proxy that fails is left
-  // without an instance and the others carry on.
-  for (TProxyBinding* proxy : proxies_) {
-    try {
-      proxy->Freeze();
-    } catch (...) {
+  {
+    WriteSection section(&lock_);
+    DropReleasedProxies();
+    // Freezing and thawing must not stop half-way: a proxy that fails is left
+    // without an instance and the others carry on.
+    for (TProxyBinding* proxy : proxies_) {
+      try {
+        proxy->Freeze();
+      } catch (...) {
+      }
     }
-  }
-  const OpenedPackage old = package_;
-  if (old.handle != nullptr) old.finalize(this);
-  package_ = OpenedPackage();
+    const OpenedPackage old = package_;
+    if (old.handle != nullptr) old.finalize(this);
+    package_ = OpenedPackage();
 
-  if (opened && InitializePackage(fresh, directory + name, &new_error)) {
-    package_ = fresh;
-    to_close[1] = old.handle;
-    std::lock_guard<std::mutex> fields(fields_mutex_);
-    current_file_name_ = name;
-    last_error_ = "Ok";
-  } else {
-    if (opened) to_close[0] = fresh.handle;
-    // The previous package back: its code is still loaded; it counts as
-    // loadable while its file is still there.
-    const std::string previous_path = directory + previous;
-    std::string old_error;
-    bool restored = false;
-    if (previous.empty() || old.handle == nullptr) {
-      old_error = "kein Datenpaket war geladen";
-    } else if (!IsRegularFile(previous_path)) {
-      old_error = previous_path + ": Datei ist nicht mehr vorhanden";
-    } else {
-      restored = InitializePackage(old, previous_path, &old_error);
-    }
-    if (restored) {
-      package_ = old;
-      SetLastError(new_error);
-      result = kPackageDamaged;
-    } else {
+    if (opened && InitializePackage(fresh, directory + name, &new_error)) {
+      package_ = fresh;
       to_close[1] = old.handle;
       std::lock_guard<std::mutex> fields(fields_mutex_);
-      last_error_ = "Neues Laden fehlgeschlagen wegen: " + new_error +
-                    " / Altes Laden fehlgeschlagen wegen: " + old_error;
-      current_file_name_.clear();
-      result = kPackageLost;
+      current_file_name_ = name;
+      last_error_ = "Ok";
+    } else {
+      if (opened) to_close[0] = fresh.handle;
+      // The previous package back: its code is still loaded; it counts as
+      // loadable while its file is still there.
+      const std::string previous_path = directory + previous;
+      std::string old_error;
+      bool restored = false;
+      if (previous.empty() || old.handle == nullptr) {
+        old_error = "kein Datenpaket war geladen";
+      } else if (!IsRegularFile(previous_path)) {
+        old_error = previous_path + ": Datei ist nicht mehr vorhanden";
+      } else {
+        restored = InitializePackage(old, previous_path, &old_error);
+      }
+      if (restored) {
+        package_ = old;
+        SetLastError(new_error);
+        result = kPackageDamaged;
+      } else {
+        to_close[1] = old.handle;
+        std::lock_guard<std::mutex> fields(fields_mutex_);
+        last_error_ = "Neues Laden fehlgeschlagen wegen: " + new_error +
+                      " / Altes Laden fehlgeschlagen wegen: " + old_error;
+        current_file_name_.clear();
+        result = kPackageLost;
+      }
     }
-  }
 
-  for (TProxyBinding* proxy : proxies_) {
-    try {
-      proxy->Thaw();
-    } catch (...) {
+    for (TProxyBinding* proxy : proxies_) {
+      try {
+        proxy->Thaw();
+      } catch (...) {
+      }
     }
   }
-  WriteLeave();
 
   for (void* handle : to_close) {
     if (handle != nullptr) dlclose(handle);
