@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "base/package_config.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/command_line.h"
 #include "tools/velcheck/console.h"
@@ -112,24 +113,29 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
     resolved_option = resolved;
   }
   const char* variable = std::getenv(kConfigVariable);
+  // The configuration files are read by the same code the libraries use;
+  // an empty installation directory keeps "no usable value" visible.
+  const PackageConfig system_config = ReadPackageConfig(kSystemConfigFile, "");
   const DataSetup setup = ChooseDataSetup(
-      resolved_option, variable, DataDirectoryFromIniFile(kSystemConfigFile),
+      resolved_option, variable,
+      system_config.data_directory.empty()
+          ? std::nullopt
+          : std::optional<std::string>(system_config.data_directory),
       DefaultDataDirectories(), DirectoryExists);
   std::string directory = setup.directory;
   if (!setup.use_directory) {
     // The directory the configuration file names. One that names none
-    // would leave the libraries without a place to look: the tool says so
-    // and loads nothing.
+    // would leave the libraries without a place to look: the tool says so,
+    // with the reader's reason, and loads nothing.
     const std::string file =
         variable != nullptr && variable[0] != '\0' ? variable : kSystemConfigFile;
-    const std::optional<std::string> value = DataDirectoryFromIniFile(file);
-    if (!value || value->empty()) {
-      SetDataDirectoryNote(file + " names no data directory (section " +
-                           "[Directories], key data), or cannot be read (" +
-                           setup.origin + ")");
+    const PackageConfig config = ReadPackageConfig(file, "");
+    if (config.data_directory.empty()) {
+      SetDataDirectoryNote(file + " names no data directory (" + setup.origin +
+                           "): " + config.problem);
       return ReportDataError(console, kNoDataPackageCode);
     }
-    directory = DirectoryOfConfigValue(file, *value);
+    directory = config.data_directory;
   }
   std::string resolved;
   if (ResolveDataDirectory(directory, &resolved, &error)) directory = resolved;

@@ -185,6 +185,28 @@ TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
   EXPECT_TRUE(Contains(result.out, "fixture 1")) << result.out;
 }
 
+// A configuration that names no data directory is explained with the
+// reason the libraries' own reader gives: the file and what is wrong in it.
+TEST_F(VelcheckProcessTest, ConfigurationMistakesAreExplained) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[Other]\ndata=/x\n", "keinen Abschnitt [Directories]"},
+      {"[Directories]\ndatadir=/x\n", "keinen Eintrag data="},
+      {"[Directories]\ndata=\"\"\n", "leeres Datenverzeichnis"},
+      {"", "keinen Abschnitt [Directories]"},
+  };
+  for (const auto& [text, reason] : cases) {
+    const std::string file = tmp_.Write("mistake.conf", text);
+    const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
+    EXPECT_EQ(result.status, 2) << text;
+    EXPECT_TRUE(Contains(result.err, reason)) << text << ": " << result.err;
+    EXPECT_TRUE(Contains(result.err, file)) << result.err;
+  }
+  const std::string missing = tmp_.path() + "/missing.conf";
+  const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", missing}});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(Contains(result.err, "\"" + missing + "\" fehlt")) << result.err;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
