@@ -108,6 +108,7 @@ extern const CommandInfo kVersionCommand;
 extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
 extern const CommandInfo kUpdateCommand;
+extern const CommandInfo kDoctorCommand;
 
 }  // namespace vel
 

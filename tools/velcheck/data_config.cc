@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/ini_file.h"
 #include "base/text_util.h"
@@ -55,6 +56,21 @@ DataSetup ChooseDataSetup(
   setup.origin = "the default of this build";
   return setup;
 }
+
+namespace {
+
+DataSetupReport& SetupReport() {
+  static DataSetupReport report;
+  return report;
+}
+
+}  // namespace
+
+void SetDataSetupReport(DataSetupReport report) {
+  SetupReport() = std::move(report);
+}
+
+const DataSetupReport& CurrentDataSetupReport() { return SetupReport(); }
 
 bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
                           std::string* error) {

@@ -42,6 +42,23 @@ DataSetup ChooseDataSetup(
     const std::vector<std::string>& default_directories,
     const std::function<bool(const std::string&)>& directory_exists);
 
+// What the tool found out about its data directory before it ran the
+// command, for "velcheck doctor". Set once by the program before a command
+// runs; read on the same thread.
+struct DataSetupReport {
+  // The configuration file that was read; empty with --data or the default.
+  std::string config_file;
+  // Why no directory could be handed to the libraries, or why the
+  // configuration file names none (the reader's reason, Latin-1).
+  std::string problem;
+  // The directory handed to the libraries; empty when none was.
+  std::string directory;
+  // Where the directory comes from ("from --data", ...).
+  std::string origin;
+};
+void SetDataSetupReport(DataSetupReport report);
+const DataSetupReport& CurrentDataSetupReport();
+
 // `directory` as an absolute path without "." and ".." parts, checked to be
 // a directory that can be named in a configuration file (no line break, no
 // blank at either end). False with `error` otherwise.

@@ -107,6 +107,7 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
   if (data_option) {
     std::string resolved;
     if (!ResolveDataDirectory(*data_option, &resolved, &error)) {
+      SetDataSetupReport({"", error, "", "from --data"});
       console.Error(error);
       return kExitError;
     }
@@ -123,6 +124,8 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
           : std::optional<std::string>(system_config.data_directory),
       DefaultDataDirectories(), DirectoryExists);
   std::string directory = setup.directory;
+  DataSetupReport report;
+  report.origin = setup.origin;
   if (!setup.use_directory) {
     // The directory the configuration file names. One that names none
     // would leave the libraries without a place to look: the tool says so,
@@ -130,7 +133,10 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
     const std::string file =
         variable != nullptr && variable[0] != '\0' ? variable : kSystemConfigFile;
     const PackageConfig config = ReadPackageConfig(file, "");
+    report.config_file = file;
+    report.problem = config.problem;
     if (config.data_directory.empty()) {
+      SetDataSetupReport(report);
       SetDataDirectoryNote(file + " names no data directory (" + setup.origin +
                            "): " + config.problem);
       return ReportDataError(console, kNoDataPackageCode);
@@ -140,9 +146,12 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
   std::string resolved;
   if (ResolveDataDirectory(directory, &resolved, &error)) directory = resolved;
   if (!HandDataDirectoryToLibraries(directory, &error)) {
+    SetDataSetupReport(report);
     console.Error(error);
     return kExitError;
   }
+  report.directory = directory;
+  SetDataSetupReport(report);
   SetDataDirectoryNote("data directory " + directory + " (" + setup.origin + ")");
   return std::nullopt;
 }
@@ -210,11 +219,13 @@ int Main(int argc, char** argv) {
   if (const std::optional<int> status = ParseCommand(*info, rest, console, &parsed)) {
     return *status;
   }
-  if (const std::optional<int> status = SetUpDataDirectory(data_option, console)) {
-    return *status;
-  }
+  // "doctor" runs even when the setup failed, to explain it; it then loads
+  // no library.
+  const std::optional<int> setup_status = SetUpDataDirectory(data_option, console);
+  if (setup_status && info != &kDoctorCommand) return *setup_status;
   LibraryFunctions functions;
-  if (!LoadToolLibrary(info->library, &functions, &error)) {
+  if (!LoadToolLibrary(setup_status ? ToolLibrary::kNone : info->library,
+                       &functions, &error)) {
     console.Error("cannot load the library: " + error);
     return kExitError;
   }

@@ -207,6 +207,40 @@ TEST_F(VelcheckProcessTest, ConfigurationMistakesAreExplained) {
   EXPECT_TRUE(Contains(result.err, "\"" + missing + "\" fehlt")) << result.err;
 }
 
+// "doctor" names the configuration file, the data directory, the packages
+// in it and, when none could be loaded, the reason; it runs even when the
+// configuration names no directory.
+TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
+  const ToolResult good =
+      Run({"doctor"}, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_TRUE(Contains(good.out, "configuration file  " + fixture_.path() +
+                                     "/VelCheck.conf\n"))
+      << good.out;
+  EXPECT_TRUE(Contains(good.out, "data directory      " + fixture_.path()))
+      << good.out;
+  EXPECT_TRUE(Contains(good.out, "packages found      SERV0001.lbd\n")) << good.out;
+  EXPECT_TRUE(Contains(good.out, "active package      SERV0001.lbd\n")) << good.out;
+  EXPECT_FALSE(Contains(good.out, "problem")) << good.out;
+
+  // A directory without a package: the package manager's reason.
+  const ToolResult empty = Run({"doctor", "--data", empty_.path()});
+  EXPECT_EQ(empty.status, 2) << empty.err;
+  EXPECT_TRUE(Contains(empty.out, "configuration file  none read (from --data)"))
+      << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "packages found      none\n")) << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "problem")) << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "kein Datenpaket")) << empty.out;
+
+  // A configuration without a directory: the reader's reason, no library.
+  const std::string none = tmp_.Write("none.conf", "[Directories]\n");
+  const ToolResult unset = Run({"--json", "doctor"}, {{"VELCHECK_CONF", none}});
+  EXPECT_EQ(unset.status, 2) << unset.err;
+  EXPECT_TRUE(Contains(unset.out, "\"config_file\":\"" + none + "\"")) << unset.out;
+  EXPECT_TRUE(Contains(unset.out, "keinen Eintrag data=")) << unset.out;
+  EXPECT_TRUE(Contains(unset.out, "\"result\":\"error\"")) << unset.out;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
