@@ -2,6 +2,7 @@
 
 #include "base/text_util.h"
 #include "tools/velcheck/bank_details.h"
+#include "tools/velcheck/data_age.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/library_calls.h"
 #include "tools/velcheck/result_codes.h"
@@ -50,7 +51,10 @@ const CommandInfo kListCommand = {
 const CommandInfo kVersionCommand = {
     "version",
     "Shows the version of the loaded bank data and its validity period.",
-    "",
+    "Says how many days the data are still valid, or how long ago their\n"
+    "validity period ended (JSON: days_after_validity, positive once it has\n"
+    "ended). Every command of the account check warns once on standard error\n"
+    "when it has ended, and adds \"data_expired\" to its JSON objects.\n",
     {}, {}, ToolLibrary::kCheck, RunVersionCommand};
 
 namespace {
@@ -231,9 +235,11 @@ int RunVersionCommand(const CommandCall& call) {
   const std::optional<VersionDetails> details =
       ParseVersionExtended(LibraryText(library.VelCheckGetVersionExtended()));
   std::optional<std::string> from, until;
+  std::optional<int> age;
   if (details) {
     from = ShortDateToIso(details->valid_from);
     until = ShortDateToIso(details->valid_until);
+    if (until) age = DaysAfterValidity(*until, Today());
   }
   if (console.json()) {
     JsonObject object;
@@ -244,6 +250,7 @@ int RunVersionCommand(const CommandCall& call) {
           .AddInteger("revision", details->revision);
       if (from) object.AddUtf8("valid_from", *from);
       if (until) object.AddUtf8("valid_until", *until);
+      if (age) object.AddInteger("days_after_validity", *age);
     }
     console.Json(object);
     return kExitValid;
@@ -254,6 +261,11 @@ int RunVersionCommand(const CommandCall& call) {
                  std::to_string(details->quarter) + ", revision " +
                  std::to_string(details->revision) + ", valid from " +
                  details->valid_from + " to " + details->valid_until);
+  }
+  if (age) {
+    console.Line(*age > 0 ? "The data are out of date: " + ExpiryText(*until, *age) + "."
+                          : "The data are valid for " + std::to_string(1 - *age) +
+                                (*age == 0 ? " more day." : " more days."));
   }
   return kExitValid;
 }

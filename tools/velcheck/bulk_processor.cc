@@ -55,7 +55,7 @@ bool BulkProcessor::CheckEntry(uint64_t line_number, std::string_view blz,
         .AddUtf8("text", text)
         .AddUtf8("result", VerdictName(meaning.verdict))
         .AddUtf8("deletion", DeletionNoticeName(meaning.notice));
-    scratch_ = object.Finish();
+    scratch_ = WithTailFields(object.Finish(), json_tail_);
   } else {
     scratch_.append(blz).append(";").append(account).append(";");
     scratch_.append(std::to_string(code)).append(";").append(text);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "tools/velcheck/account_checker.h"
 #include "tools/velcheck/line_reader.h"
@@ -41,6 +42,9 @@ class BulkProcessor {
   BulkProcessor(AccountChecker* checker, FILE* out, FILE* err,
                 TerminalEncoding encoding, bool json);
 
+  // Fields (`"key":value,...`) added at the end of every JSON answer.
+  void set_json_tail(std::string fields) { json_tail_ = std::move(fields); }
+
   // Processes every line of `reader` (or up to a data error) and flushes
   // `out`. `input_name` names the input in read-error reports.
   BulkTotals Run(LineReader* reader, const std::string& input_name);
@@ -63,6 +67,7 @@ class BulkProcessor {
   FILE* err_;
   TerminalEncoding encoding_;
   bool json_;
+  std::string json_tail_;
   std::unordered_map<int, std::string> texts_;
   std::string scratch_;  // the answer line being built
 };

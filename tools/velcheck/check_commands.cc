@@ -92,6 +92,7 @@ int RunBulkCommand(const CommandCall& call) {
   LibraryAccountChecker checker(call.functions);
   BulkProcessor processor(&checker, console.out(), console.err(),
                           console.encoding(), console.json());
+  processor.set_json_tail(console.json_tail());
   FILE* out = console.out();
   LineReader reader(fd, [out] { std::fflush(out); });
   const BulkTotals totals = processor.Run(&reader, input_name);

@@ -229,6 +229,9 @@ int Main(int argc, char** argv) {
     console.Error("cannot load the library: " + error);
     return kExitError;
   }
+  if (!setup_status && info->library == ToolLibrary::kCheck) {
+    WarnIfDataExpired(functions, console);
+  }
   const int status = info->run(CommandCall{parsed, console, functions});
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fputs("velcheck: cannot write the output\n", stderr);

@@ -18,6 +18,10 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The build's bank data are valid until 2 March 2014: every JSON object
+// says that they have expired.
+const std::string kExpired = ",\"data_expired\":\"2014-03-02\"";
+
 std::string DataDirectory() {
   const char* dir = std::getenv("VEL_DATA_DIR");
   return dir != nullptr ? dir : "";
@@ -104,7 +108,7 @@ TEST_F(VelcheckDataTest, ChecksInJson) {
             "\"text\":\"Kontonummer ist ung\xC3\xBCltig (falsche Pr\xC3\xBC"
             "fziffer); BLZ wird demn\xC3\xA4" "chst ung\xC3\xBCltig; "
             "Nachfolge-BLZ bekannt\",\"result\":\"invalid\",\"deletion\":"
-            "\"successor\"}\n");
+            "\"successor\"" + kExpired + "}\n");
   const ToolResult no_check = Run({"check", "--json", "10010424", "77"});
   EXPECT_EQ(no_check.status, 3);
   EXPECT_TRUE(Contains(no_check.out, "\"code\":3,")) << no_check.out;
@@ -206,7 +210,7 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
   const ToolResult json = Run({"--json", "card", "4000000000000002"});
   EXPECT_EQ(json.out,
             "{\"number\":\"4000000000000002\",\"code\":0,\"text\":\"Ok\","
-            "\"result\":\"valid\"}\n");
+            "\"result\":\"valid\"" + kExpired + "}\n");
 }
 
 TEST_F(VelcheckDataTest, ShowsABank) {
@@ -227,7 +231,7 @@ TEST_F(VelcheckDataTest, ShowsABank) {
   EXPECT_TRUE(Contains(json.out, "\"city\":\"K\xC3\xB6ln\"")) << json.out;
   EXPECT_TRUE(Contains(json.out, "\"method\":\"13\",\"pan\":\"24370\"")) << json.out;
   EXPECT_TRUE(Contains(json.out, "\"deletion_announced\":false,\"successor\":null,"
-                                 "\"result\":\"valid\"}"))
+                                 "\"result\":\"valid\"" + kExpired + "}"))
       << json.out;
 
   const ToolResult going = Run({"bank", "10060198"});
@@ -269,7 +273,8 @@ TEST_F(VelcheckDataTest, SearchesByName) {
   const ToolResult full = Run({"--json", "search", "--full", "Commerzbank", "K\xF6ln"});
   EXPECT_TRUE(Contains(full.out, "{\"blz\":\"37040044\",\"short_name\":"
                                  "\"Commerzbank K\xC3\xB6ln\",\"name\":\"Commerzbank\","
-                                 "\"postcode\":\"50447\",\"city\":\"K\xC3\xB6ln\"}\n"))
+                                 "\"postcode\":\"50447\",\"city\":\"K\xC3\xB6ln\"" +
+                                 kExpired + "}\n"))
       << full.out;
 
   // Deleted banks are not found; nonsense and overlong patterns find nothing.
@@ -306,10 +311,14 @@ TEST_F(VelcheckDataTest, ShowsTheVersion) {
   const ToolResult json = Run({"--json", "version"});
   EXPECT_EQ(json.status, 0);
   EXPECT_TRUE(Contains(json.out, "\"year\":2013,\"quarter\":4,")) << json.out;
-  EXPECT_TRUE(Contains(json.out, "\"valid_from\":\"2013-12-09\",\"valid_until\":\"2014-03-02\"}"))
+  EXPECT_TRUE(Contains(json.out, "\"valid_from\":\"2013-12-09\",\"valid_until\":"
+                                 "\"2014-03-02\",\"days_after_validity\":"))
       << json.out;
   const ToolResult text = Run({"version"});
   EXPECT_TRUE(Contains(text.out, "BLZ-Stand: 09.12.13")) << text.out;
+  EXPECT_TRUE(Contains(text.out, "The data are out of date: the validity period "
+                                 "of the bank data ended on 2014-03-02, "))
+      << text.out;
 }
 
 TEST_F(VelcheckDataTest, BulkMode) {
@@ -330,7 +339,8 @@ TEST_F(VelcheckDataTest, BulkMode) {
                 "Nachfolge-BLZ bekannt",
                 "37040044;12a;12;Kontonummer darf nur Ziffern enthalten",
                 "99999999;1;-1;Bank existiert nicht"}));
-  EXPECT_EQ(text.err, "velcheck: line 3: expected BLZ;ACCOUNT, found no ';'\n");
+  EXPECT_EQ(text.err.substr(text.err.find('\n') + 1),
+            "velcheck: line 3: expected BLZ;ACCOUNT, found no ';'\n");
 
   const ToolResult json = Run({"--json", "bulk", "-"}, {}, input);
   const std::vector<std::string> lines = SplitLines(json.out);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/velcheck/data_age.h"
 #include "tools/velcheck/tool_runner.h"
 
 namespace vel {
@@ -18,6 +19,14 @@ using Env = std::map<std::string, std::optional<std::string>>;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// The test package's validity period ended on 8 December 2013.
+int FixtureDaysAfterValidity() {
+  return DaysAfterValidity("2013-12-08", Today()).value_or(0);
+}
+std::string FixtureExpiry() {
+  return ExpiryText("2013-12-08", FixtureDaysAfterValidity());
 }
 
 class VelcheckProcessTest : public ::testing::Test {
@@ -150,14 +159,17 @@ TEST_F(VelcheckProcessTest, DataOptionTakesEffectAndLeavesNoFileBehind) {
     EXPECT_EQ(result.out,
               "fixture 1\n"
               "Bank data 2013 quarter 3, revision 1, valid from 09.09.13 to "
-              "08.12.13\n");
+              "08.12.13\n"
+              "The data are out of date: " + FixtureExpiry() + ".\n");
     EXPECT_TRUE(tmp_.List().empty()) << "temporary configuration left behind";
   }
   const ToolResult json = Run({"--json", "--data", fixture_.path(), "version"});
   EXPECT_EQ(json.out,
             "{\"version\":\"fixture 1\",\"year\":2013,\"quarter\":3,"
             "\"revision\":1,\"valid_from\":\"2013-09-09\","
-            "\"valid_until\":\"2013-12-08\"}\n");
+            "\"valid_until\":\"2013-12-08\",\"days_after_validity\":" +
+                std::to_string(FixtureDaysAfterValidity()) +
+                ",\"data_expired\":\"2013-12-08\"}\n");
 }
 
 TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
@@ -241,6 +253,29 @@ TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
   EXPECT_TRUE(Contains(unset.out, "\"result\":\"error\"")) << unset.out;
 }
 
+// Expired bank data are reported once on standard error by every command
+// of the account-check library, and as a field of every JSON object.
+TEST_F(VelcheckProcessTest, ExpiredDataAreReportedOnce) {
+  const std::string warning = "velcheck: warning: " + FixtureExpiry() +
+                              "; \"velcheck update\" fetches current data\n";
+  const ToolResult text = Run({"--data", fixture_.path(), "check", "1", "2"});
+  EXPECT_EQ(text.err, warning);
+  const ToolResult bulk =
+      Run({"--json", "--data", fixture_.path(), "bulk"}, {}, "1;2\n3;4\n");
+  EXPECT_EQ(bulk.err, warning);
+  size_t objects = 0;
+  for (size_t at = 0; (at = bulk.out.find("\"data_expired\":\"2013-12-08\"}\n", at)) !=
+                      std::string::npos;
+       ++at) {
+    ++objects;
+  }
+  EXPECT_EQ(objects, 2u) << bulk.out;
+  // Commands of the other libraries do not read the bank data's validity.
+  const ToolResult workdays =
+      Run({"--data", fixture_.path(), "workdays", "2024", "1"});
+  EXPECT_EQ(workdays.err.find("warning"), std::string::npos) << workdays.err;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
@@ -303,6 +338,8 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
     const ToolResult result = Run(full, {}, input);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
+              "velcheck: warning: " + FixtureExpiry() +
+                  "; \"velcheck update\" fetches current data\n"
               "velcheck: line 1: expected BLZ;ACCOUNT, found no ';'\n"
               "velcheck: line 3: expected BLZ;ACCOUNT, found more than one ';'\n"
               "velcheck: line 4: line too long\n");
