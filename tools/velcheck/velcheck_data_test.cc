@@ -131,23 +131,32 @@ TEST_F(VelcheckDataTest, DerivesIbans) {
     std::string out;
   };
   const Case cases[] = {
-      {{"iban", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
-      {{"iban", "37040044", "0532013000", "--paper"}, 0,
+      {{"iban", "--plain", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
+      {{"iban", "--plain", "37040044", "0532013000", "--paper"}, 0,
        "DE89 3704 0044 0532 0130 00\n"},
+      // The bare construction builds an IBAN for an account that fails its
+      // check; the default (the rules with the account check) does not.
+      {{"iban", "--plain", "50010517", "5407161290"}, 0, "DE98500105175407161290\n"},
+      {{"iban", "50010517", "5407161290"}, 1,
+       "no IBAN: Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer) (*13)\n"},
+      {{"iban", "10060198", "1234567890"}, 1,
+       "no IBAN: the bank's IBAN rules forbid deriving an IBAN for this "
+       "account (*24 NS)\n"},
+      {{"iban", "--plain", "37040044*", "532013000"}, 2, ""},
       {{"iban", "--check", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
       {{"iban", "37040044+", "532013000"}, 0, "DE89370400440532013000\n"},
-      {{"iban", "99999999", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "1234567", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "370400440", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "37040044", "12a"}, 1,
+      {{"iban", "--plain", "99999999", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "1234567", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "370400440", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "37040044", "12a"}, 1,
        "no IBAN: Kontonummer darf nur Ziffern enthalten (code 12)\n"},
-      {{"iban", "37040044", "12345678901"}, 1,
+      {{"iban", "--plain", "37040044", "12345678901"}, 1,
        "no IBAN: Kontonummer ist zu lang (maximal zehn Stellen) (code 11)\n"},
-      {{"iban", "37040044", "0"}, 1,
+      {{"iban", "--plain", "37040044", "0"}, 1,
        "no IBAN: Kontonummer darf nicht null sein (code 14)\n"},
       {{"iban", "--rules", "37040044", "12a"}, 1,
        "no IBAN: Kontonummer darf nur Ziffern enthalten (code 12)\n"},
-      {{"iban", "37551670", "1234"}, 1,
+      {{"iban", "--plain", "37551670", "1234"}, 1,
        "no IBAN: Bank existiert nicht mehr; Nachfolge-BLZ bekannt (code -3)\n"},
       {{"iban", "--check", "10060198", "1234567890"}, 1,
        "no IBAN: Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer) (*13)\n"},
@@ -163,6 +172,8 @@ TEST_F(VelcheckDataTest, DerivesIbans) {
 
 TEST_F(VelcheckDataTest, DerivesIbansWithTheRules) {
   const ToolResult rules = Run({"iban", "--rules", "37040044", "532013000"});
+  // The rules are the default.
+  EXPECT_EQ(Run({"iban", "37040044", "532013000"}).out, rules.out);
   ASSERT_EQ(rules.status, 0) << rules.out << rules.err;
   const std::vector<std::string> lines = SplitLines(rules.out);
   ASSERT_EQ(lines.size(), 2u) << rules.out;
@@ -193,6 +204,10 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
       {{"testiban", "DE89370400440532013001"}, 1, 13},
       {{"testiban", "DE89-3704"}, 1, 12},
       {{"testiban", "GB29NWBK60161331926819"}, 0, 0},
+      // Right check digits, but no such country or not its length.
+      {{"testiban", "DE863704004405320130"}, 1, 0},
+      {{"testiban", "XX46370400440532013000"}, 1, 0},
+      {{"testiban", "GB29NWBK601613319268191234"}, 1, -1},
       {{"card", "4000000000000002"}, 0, 0},
       {{"card", "4000", "0000", "0000", "0002"}, 0, 0},
       {{"card", "4000 0000 0000 0002"}, 0, 0},
@@ -204,8 +219,16 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
   for (const auto& c : cases) {
     const ToolResult result = Run(c.args);
     EXPECT_EQ(result.status, c.status) << c.args[1];
-    EXPECT_TRUE(Contains(result.out, "(code " + std::to_string(c.code) + ")\n"))
-        << c.args[1] << ": " << result.out;
+    if (c.code >= 0) {
+      EXPECT_TRUE(Contains(result.out, "(code " + std::to_string(c.code) + ")\n"))
+          << c.args[1] << ": " << result.out;
+    }
+  }
+  // The answers speak of IBANs.
+  for (const char* iban : {"DE89370400440532013001", "DE89-3704", "DE863704004405320130"}) {
+    const ToolResult result = Run({"testiban", iban});
+    EXPECT_TRUE(Contains(result.out, "IBAN ")) << result.out;
+    EXPECT_FALSE(Contains(result.out, "Kontonummer")) << result.out;
   }
   const ToolResult json = Run({"--json", "card", "4000000000000002"});
   EXPECT_EQ(json.out,
