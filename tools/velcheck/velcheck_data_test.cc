@@ -356,21 +356,29 @@ TEST_F(VelcheckDataTest, BulkMode) {
   EXPECT_EQ(text.status, 2);
   EXPECT_EQ(SplitLines(text.out),
             (std::vector<std::string>{
-                "37040044;532013000;0;Ok",
-                "10060198;1234567890;213;Kontonummer ist ung\xC3\xBCltig (falsche "
+                "1;37040044;532013000;0;Ok",
+                "2;10060198;1234567890;213;Kontonummer ist ung\xC3\xBCltig (falsche "
                 "Pr\xC3\xBC" "fziffer); BLZ wird demn\xC3\xA4" "chst ung\xC3\xBCltig; "
                 "Nachfolge-BLZ bekannt",
-                "37040044;12a;12;Kontonummer darf nur Ziffern enthalten",
-                "99999999;1;-1;Bank existiert nicht"}));
+                "3;;;;expected at least 2 fields separated by ';', found 1",
+                "4;;;;",
+                "5;37040044;12a;12;Kontonummer darf nur Ziffern enthalten",
+                "6;99999999;1;-1;Bank existiert nicht"}));
   EXPECT_EQ(text.err.substr(text.err.find('\n') + 1),
-            "velcheck: line 3: expected BLZ;ACCOUNT, found no ';'\n");
+            "velcheck: line 3: expected at least 2 fields separated by ';', found 1\n");
 
   const ToolResult json = Run({"--json", "bulk", "-"}, {}, input);
   const std::vector<std::string> lines = SplitLines(json.out);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_TRUE(Contains(lines[2], "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
-      << lines[2];
-  EXPECT_TRUE(Contains(lines[3], "\"result\":\"invalid\"")) << lines[3];
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(Contains(lines[4], "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
+      << lines[4];
+  EXPECT_TRUE(Contains(lines[5], "\"result\":\"invalid\"")) << lines[5];
+
+  // Quoted fields and a name column: the bank is found, the account checked.
+  const ToolResult quoted = Run({"bulk", "--blz-column", "2", "--account-column", "3"},
+                                {}, "\"Meier; Anna\";\"37040044\";\"532013000\"\n");
+  EXPECT_EQ(quoted.status, 0) << quoted.out << quoted.err;
+  EXPECT_EQ(quoted.out, "1;37040044;532013000;0;Ok\n");
 
   const ToolResult clean = Run({"bulk"}, {}, "37040044;532013000\n");
   EXPECT_EQ(clean.status, 0);

@@ -340,12 +340,18 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
     EXPECT_EQ(result.err,
               "velcheck: warning: " + FixtureExpiry() +
                   "; \"velcheck update\" fetches current data\n"
-              "velcheck: line 1: expected BLZ;ACCOUNT, found no ';'\n"
-              "velcheck: line 3: expected BLZ;ACCOUNT, found more than one ';'\n"
+              "velcheck: line 1: expected at least 2 fields separated by ';', "
+              "found 1\n"
               "velcheck: line 4: line too long\n");
-    // The good line was answered: "12+" and "345" make 1006.
-    EXPECT_TRUE(Contains(result.out, "12;345;1006;")) << result.out;
-    EXPECT_EQ(SplitLines(result.out).size(), 1u);
+    // Every line has its answer, in order; a third column is allowed.
+    // "12+" and "345" make 1006.
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out;
+    EXPECT_EQ(lines[0], "1;;;;expected at least 2 fields separated by ';', found 1");
+    EXPECT_EQ(lines[1], "2;;;;");
+    EXPECT_EQ(lines[2].substr(0, 11), "3;1;2;1003;");
+    EXPECT_EQ(lines[3], "4;;;;line too long");
+    EXPECT_EQ(lines[4].substr(0, 13), "5;12;345;1006");
   }
   const std::string file = fixture_.Write("input.txt", input);
   const ToolResult from_file = Run({"--data", fixture_.path(), "--json", "bulk", file});
@@ -354,14 +360,48 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
   EXPECT_EQ(from_file.status, 2);
 }
 
+// A CSV file as exported by a spreadsheet: a header, a name column with the
+// delimiter inside quotes, quoted numbers, a tab as the delimiter.
+TEST_F(VelcheckProcessTest, BulkReadsCsvFiles) {
+  const std::string file = tmp_.Write(
+      "accounts.csv",
+      "Name,BLZ,Konto\r\n\"M\xC3\xBCller, Hans\",\"12\",\"345\"\r\n");
+  const ToolResult csv =
+      Run({"--data", fixture_.path(), "bulk", file, "--delimiter", ",",
+           "--blz-column", "2", "--account-column=3", "--header"});
+  const std::vector<std::string> lines = SplitLines(csv.out);
+  ASSERT_EQ(lines.size(), 2u) << csv.out << csv.err;
+  EXPECT_EQ(lines[0], "line;blz;account;code;text");
+  EXPECT_EQ(lines[1].substr(0, 13), "2;12;345;1006") << lines[1];
+
+  const ToolResult tab = Run({"--data", fixture_.path(), "bulk", "-d", "tab",
+                              "--json-array"},
+                             {}, "x\t12\t345\n");
+  EXPECT_EQ(tab.out.substr(0, 2), "[\n") << tab.out;
+  EXPECT_TRUE(Contains(tab.out, "{\"line\":1,\"blz\":\"x\",\"account\":\"12\"")) << tab.out;
+  EXPECT_EQ(tab.out.substr(tab.out.size() - 3), "\n]\n") << tab.out;
+
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"bulk", "--delimiter", ";;"},
+           {"bulk", "--blz-column", "0"},
+           {"bulk", "--account-column", "x"},
+           {"bulk", "--blz-column", "2"}}) {
+    std::vector<std::string> full = {"--data", fixture_.path()};
+    full.insert(full.end(), args.begin(), args.end());
+    EXPECT_EQ(Run(full, {}, "").status, 2) << args[1] << " " << args[2];
+  }
+}
+
 TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
   const ToolResult no_data =
       Run({"--data", empty_.path(), "bulk"}, {}, "bad\n37040044;1\n37040044;2\n");
   EXPECT_EQ(no_data.status, 2);
   EXPECT_EQ(SplitLines(no_data.out),
-            std::vector<std::string>{"37040044;1;-999;Datendatei ist nicht geladen "
-                                     "und konnte auch nicht geladen werden"});
-  EXPECT_TRUE(Contains(no_data.err, "line 1: expected BLZ;ACCOUNT"));
+            (std::vector<std::string>{
+                "1;;;;expected at least 2 fields separated by ';', found 1",
+                "2;37040044;1;-999;Datendatei ist nicht geladen "
+                "und konnte auch nicht geladen werden"}));
+  EXPECT_TRUE(Contains(no_data.err, "line 1: expected at least 2 fields"));
   EXPECT_TRUE(Contains(no_data.err, "line 2: Datendatei ist nicht geladen"));
 
   const ToolResult missing =
@@ -449,7 +489,10 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
   };
   const Case cases[] = {
       {"check", "usage: velcheck check BLZ ACCOUNT\n", nullptr},
-      {"bulk", "usage: velcheck bulk [FILE]\n", nullptr},
+      {"bulk",
+       "usage: velcheck bulk [FILE] [--delimiter CHAR] [--blz-column N] "
+       "[--account-column N] [--header] [--json-array]\n",
+       "  -d, --delimiter CHAR"},
       {"search", "usage: velcheck search PATTERN... [--full] [--words]\n",
        "  -w, --words  a word must match"},
       {"workdays",
