@@ -6,11 +6,13 @@
 // Declared as kDtausCommand (command.h). Prints to standard output:
 //   file: FILE
 //   result: N (text)
-//   refused: LINE            (one per line of the error list)
+//   refused: LINE           (one per line of the error list)
 //   records: N
 //   amount sum: 1234.56
 //   account sum: N
 //   bank code sum: N
+//   error list: PATH        (when the library wrote one)
+//   fault: SENTENCE         (one per fault of the A and E records)
 // Library texts are Latin-1 and reach the terminal through the console.
 // Exit status 0 when every record passed, 1 when records were refused or
 // the file ends inside a record (the sums then cover the records before),
