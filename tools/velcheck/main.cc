@@ -21,6 +21,7 @@
 #include "tools/velcheck/command_line.h"
 #include "tools/velcheck/console.h"
 #include "tools/velcheck/data_config.h"
+#include "tools/velcheck/help_documents.h"
 #include "tools/velcheck/library_functions.h"
 #include "tools/velcheck/result_codes.h"
 #include "tools/velcheck/text_encoding.h"
@@ -192,6 +193,21 @@ int Main(int argc, char** argv) {
   }
 
   if (name == "help") {
+    if (rest.size() == 1 && (rest[0] == "--man-page" || rest[0] == "--bash-completion")) {
+      if (rest[0] == "--bash-completion") {
+        PrintBashCompletion(stdout);
+      } else {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* overview = open_memstream(&buffer, &size);
+        if (overview == nullptr) return kExitError;
+        PrintOverview(overview);
+        std::fclose(overview);
+        PrintManPage(std::string(buffer, size), stdout);
+        std::free(buffer);
+      }
+      return std::fflush(stdout) == 0 ? kExitValid : kExitError;
+    }
     if (rest.empty()) {
       PrintOverview(stdout);
       return kExitValid;

@@ -276,6 +276,30 @@ TEST_F(VelcheckProcessTest, ExpiredDataAreReportedOnce) {
   EXPECT_EQ(workdays.err.find("warning"), std::string::npos) << workdays.err;
 }
 
+// The manual page and the bash completion come from the commands' own
+// declarations and help texts.
+TEST_F(VelcheckProcessTest, ManPageAndCompletionFollowTheHelp) {
+  const ToolResult man = Run({"help", "--man-page"});
+  EXPECT_EQ(man.status, 0);
+  EXPECT_EQ(man.out.rfind(".TH VELCHECK 1", 0), 0u) << man.out.substr(0, 80);
+  const ToolResult completion = Run({"help", "--bash-completion"});
+  EXPECT_EQ(completion.status, 0);
+  EXPECT_TRUE(Contains(completion.out, "complete -o default -F _velcheck velcheck\n"));
+  for (const char* command : {"check", "bulk", "iban", "testiban", "dtaus", "update",
+                              "doctor", "workdays", "search"}) {
+    EXPECT_TRUE(Contains(man.out, std::string(".SS ") + command + "\n")) << command;
+    EXPECT_TRUE(Contains(completion.out, std::string("    ") + command + ") ")) << command;
+    // The synopsis of the help, with roff's minus signs.
+    std::string synopsis = Run({"help", command}).out;
+    synopsis = synopsis.substr(0, synopsis.find('\n'));
+    std::string roff;
+    for (char c : synopsis) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_TRUE(Contains(man.out, roff)) << roff;
+  }
+  EXPECT_TRUE(Contains(completion.out, "--blz-column")) << completion.out;
+  EXPECT_TRUE(Contains(completion.out, "--plain")) << completion.out;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
