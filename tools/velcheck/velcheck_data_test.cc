@@ -293,6 +293,20 @@ TEST_F(VelcheckDataTest, SearchesByName) {
   EXPECT_TRUE(Contains(words.err, "no bank matches"));
   EXPECT_EQ(Run({"search", "Commerzb"}).status, 0);
 
+  // By postcode and by city, upper and lower case alike.
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"search", "50447"}, {"search", "504"}, {"search", "--city", "K\xF6ln"},
+           {"search", "-c", "k\xF6ln"}, {"search", "--city", "K\xD6LN"}}) {
+    const ToolResult place = Run(args);
+    EXPECT_EQ(place.status, 0) << args.back() << place.err;
+    EXPECT_TRUE(Contains(place.out, "37040044  Commerzbank K\xF6ln")) << args.back();
+  }
+  EXPECT_FALSE(Contains(Run({"search", "50447"}).out, "  50672 ")) << "postcode prefix";
+  EXPECT_EQ(Run({"search", "00000"}).status, 1);
+  EXPECT_EQ(Run({"search", "--city", "Nirgendwo"}).status, 1);
+  const ToolResult utf8_city = RunUtf8({"search", "--city", "K\xC3\xB6ln"}, "");
+  EXPECT_TRUE(Contains(utf8_city.out, "37040044  Commerzbank K\xC3\xB6ln")) << utf8_city.out;
+
   const ToolResult full = Run({"--json", "search", "--full", "Commerzbank", "K\xF6ln"});
   EXPECT_TRUE(Contains(full.out, "{\"blz\":\"37040044\",\"short_name\":"
                                  "\"Commerzbank K\xC3\xB6ln\",\"name\":\"Commerzbank\","

@@ -320,7 +320,7 @@ TEST_F(VelcheckProcessTest, TypedTextReachesTheLibraryAsLatin1) {
   };
   const Case cases[] = {
       {"C.UTF-8", 1000 + 2 + 1},  // decoded to one Latin-1 byte
-      {"C", 1000 + 2 + 2},        // an 8-bit terminal: bytes pass unchanged
+      {"C", 1000 + 2 + 1},        // no UTF-8 locale, but valid UTF-8: decoded
   };
   for (const auto& c : cases) {
     const ToolResult result =
@@ -329,9 +329,8 @@ TEST_F(VelcheckProcessTest, TypedTextReachesTheLibraryAsLatin1) {
     EXPECT_TRUE(Contains(result.out, "\"code\":" + std::to_string(c.expected_code)))
         << c.locale << ": " << result.out << result.err;
   }
-  // In JSON the account comes back as UTF-8 in both cases: the UTF-8
-  // terminal's text round-trips, the 8-bit terminal's two bytes are two
-  // Latin-1 characters.
+  // In JSON the account comes back as UTF-8 in both cases; a Latin-1 byte
+  // typed on an 8-bit terminal (not valid UTF-8) passes as it is.
   const ToolResult utf8 =
       Run({"--json", "--data", fixture_.path(), "check", "1", a_umlaut_utf8},
           {{"LC_ALL", "C.UTF-8"}});
@@ -517,7 +516,7 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
        "usage: velcheck bulk [FILE] [--delimiter CHAR] [--blz-column N] "
        "[--account-column N] [--header] [--json-array]\n",
        "  -d, --delimiter CHAR"},
-      {"search", "usage: velcheck search PATTERN... [--full] [--words]\n",
+      {"search", "usage: velcheck search PATTERN... [--full] [--city] [--words]\n",
        "  -w, --words  a word must match"},
       {"workdays",
        "usage: velcheck workdays YEAR PERIOD [--saturdays] [--holidays LIST] "
