@@ -221,8 +221,9 @@ int SearchByPlace(const LibraryFunctions& library, Console& console,
   if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
   size_t found = 0;
   while (!blz.empty()) {
-    const std::string place = city ? LowerLatin1(LibraryText(library.VelCheckGetBankOrt(blz.c_str())))
-                                   : LibraryText(library.VelCheckGetBankPlz(blz.c_str()));
+    const std::string place =
+        city ? LowerLatin1(LibraryText(library.VelCheckGetBankOrt(blz.c_str())))
+             : LibraryText(library.VelCheckGetBankPlz(blz.c_str()));
     if (place.compare(0, wanted.size(), wanted) == 0) {
       PrintBankLine(library, console, blz, full);
       ++found;

@@ -384,7 +384,8 @@ TEST_F(VelcheckDataTest, BulkMode) {
   const ToolResult json = Run({"--json", "bulk", "-"}, {}, input);
   const std::vector<std::string> lines = SplitLines(json.out);
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_TRUE(Contains(lines[4], "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
+  EXPECT_TRUE(Contains(lines[4],
+                       "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
       << lines[4];
   EXPECT_TRUE(Contains(lines[5], "\"result\":\"invalid\"")) << lines[5];
 

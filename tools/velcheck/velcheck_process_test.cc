@@ -78,7 +78,8 @@ TEST_F(VelcheckProcessTest, OverviewAndHelp) {
     const ToolResult help = Run(args);
     EXPECT_EQ(help.status, 0) << args[0];
     EXPECT_TRUE(Contains(help.out,
-                         "usage: velcheck iban BLZ ACCOUNT [--rules | --check | --plain] [--paper]"))
+                         "usage: velcheck iban BLZ ACCOUNT [--rules | --check | --plain] "
+                         "[--paper]"))
         << help.out;
     EXPECT_TRUE(Contains(help.out, "--paper")) << help.out;
   }
