@@ -55,7 +55,7 @@ PackageConfig ReadPackageConfig(const std::string& config_file,
   }
   if (directory.empty()) {
     config.data_directory = installed_data_directory;
-    if (!config.problem.empty()) {
+    if (!config.problem.empty() && !installed_data_directory.empty()) {
       config.problem += "; verwendet wird das Datenverzeichnis der "
                         "Installation " + Quoted(installed_data_directory);
     }

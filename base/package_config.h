@@ -26,7 +26,9 @@ struct PackageConfig {
 // Reads section "Directories", key "data" of `config_file`. A UTF-8
 // byte-order mark and quotes around the value are accepted; a relative
 // path is taken relative to the directory of the configuration file.
-// Without a usable value the directory is `installed_data_directory`.
+// Without a usable value the directory is `installed_data_directory`; a
+// caller that passes "" gets an empty directory and a problem that names no
+// replacement, and so can tell "nothing configured" apart.
 // Never throws for file-system trouble.
 VEL_BASE_API PackageConfig ReadPackageConfig(
     const std::string& config_file,

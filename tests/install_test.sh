@@ -81,4 +81,14 @@ cmake -S "$work/consumer" -B "$work/consumer/build" -DCMAKE_PREFIX_PATH="$prefix
   -DCMAKE_C_FLAGS="${VEL_SANITIZE_FLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${VEL_SANITIZE_FLAGS:-}" >/dev/null
 cmake --build "$work/consumer/build" >/dev/null
 check_output "$("$work/consumer/build/consumer")"
+
+# The man page and the bash completion of the tool are installed beside it.
+test -f "$prefix/share/man/man1/velcheck.1" || { echo "missing man page"; exit 1; }
+test -f "$prefix/share/bash-completion/completions/velcheck" ||
+  { echo "missing bash completion"; exit 1; }
+
+# The uninstall target removes every installed file again.
+cmake --build "$build" --target uninstall >/dev/null
+left="$(find "$prefix" -type f -o -type l)"
+[ -z "$left" ] || { echo "left after uninstall:"; echo "$left"; exit 1; }
 echo "install test passed"

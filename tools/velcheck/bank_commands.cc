@@ -2,6 +2,7 @@
 
 #include "base/text_util.h"
 #include "tools/velcheck/bank_details.h"
+#include "tools/velcheck/data_age.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/library_calls.h"
 #include "tools/velcheck/result_codes.h"
@@ -15,6 +16,9 @@ constexpr ArgumentDef kPatternArgument[] = {
     {"PATTERN", ArgumentDef::Kind::kRepeated}};
 constexpr OptionDef kSearchOptions[] = {
     {"--full", false, 'f', "", "search the full names as well, and show them"},
+    {"--city", false, 'c', "",
+     "PATTERN is a city: banks whose city starts with it, upper\n"
+     "and lower case alike"},
     {"--words", false, 'w', "",
      "a word must match a whole word of the name, not a part"},
 };
@@ -34,9 +38,12 @@ const CommandInfo kBankCommand = {
 
 const CommandInfo kSearchCommand = {
     "search",
-    "Searches banks by name.",
+    "Searches banks by name, postcode or city.",
     "Every word of PATTERN must occur in the bank's short name, upper and\n"
-    "lower case alike. Banks deleted from the directory are left out.\n"
+    "lower case alike. A PATTERN of one to five digits is a postcode: the\n"
+    "banks whose postcode starts with it (\"search 50447\"). With --city the\n"
+    "banks whose city starts with PATTERN (\"search --city K\xF6ln\"). Banks\n"
+    "deleted from the directory are left out.\n"
     "\n"
     "Exit status: 0 at least one bank found; 1 none; 2 usage or data error.\n",
     kPatternArgument, kSearchOptions, ToolLibrary::kCheck, RunSearchCommand};
@@ -50,7 +57,10 @@ const CommandInfo kListCommand = {
 const CommandInfo kVersionCommand = {
     "version",
     "Shows the version of the loaded bank data and its validity period.",
-    "",
+    "Says how many days the data are still valid, or how long ago their\n"
+    "validity period ended (JSON: days_after_validity, positive once it has\n"
+    "ended). Every command of the account check warns once on standard error\n"
+    "when it has ended, and adds \"data_expired\" to its JSON objects.\n",
     {}, {}, ToolLibrary::kCheck, RunVersionCommand};
 
 namespace {
@@ -181,6 +191,54 @@ int RunBankCommand(const CommandCall& call) {
   return deleted_code != 0 ? kExitInvalid : kExitValid;
 }
 
+namespace {
+
+// Latin-1 letters in lower case (A-Z and the accented capitals).
+std::string LowerLatin1(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
+      c = static_cast<char>(u + 0x20);
+    }
+  }
+  return lower;
+}
+
+bool IsPostcodePattern(std::string_view pattern) {
+  if (pattern.empty() || pattern.size() > 5) return false;
+  for (char c : pattern) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The banks (not deleted) whose postcode, or city, starts with `prefix`.
+int SearchByPlace(const LibraryFunctions& library, Console& console,
+                  const std::string& prefix, bool city, bool full) {
+  const std::string wanted = LowerLatin1(prefix);
+  std::string blz = LibraryText(library.VelCheckGetFirstBank());
+  if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
+  size_t found = 0;
+  while (!blz.empty()) {
+    const std::string place =
+        city ? LowerLatin1(LibraryText(library.VelCheckGetBankOrt(blz.c_str())))
+             : LibraryText(library.VelCheckGetBankPlz(blz.c_str()));
+    if (place.compare(0, wanted.size(), wanted) == 0) {
+      PrintBankLine(library, console, blz, full);
+      ++found;
+    }
+    blz = LibraryText(library.VelCheckGetNextBank());
+  }
+  if (found == 0) {
+    console.Error(city ? "no bank in a city of that name" : "no bank has that postcode");
+    return kExitInvalid;
+  }
+  return kExitValid;
+}
+
+}  // namespace
+
 int RunSearchCommand(const CommandCall& call) {
   Console& console = call.console;
   const ParsedArguments& parsed = call.args;
@@ -191,6 +249,12 @@ int RunSearchCommand(const CommandCall& call) {
     pattern += word;
   }
   pattern = console.FromUser(pattern);
+  if (parsed.Has("--city")) {
+    return SearchByPlace(library, console, pattern, true, parsed.Has("--full"));
+  }
+  if (IsPostcodePattern(pattern)) {
+    return SearchByPlace(library, console, pattern, false, parsed.Has("--full"));
+  }
   const bool full = parsed.Has("--full");
   if (full && (pattern.empty() || pattern.back() != '+')) pattern += '+';
   const int partial = parsed.Has("--words") ? 0 : 1;
@@ -231,9 +295,11 @@ int RunVersionCommand(const CommandCall& call) {
   const std::optional<VersionDetails> details =
       ParseVersionExtended(LibraryText(library.VelCheckGetVersionExtended()));
   std::optional<std::string> from, until;
+  std::optional<int> age;
   if (details) {
     from = ShortDateToIso(details->valid_from);
     until = ShortDateToIso(details->valid_until);
+    if (until) age = DaysAfterValidity(*until, Today());
   }
   if (console.json()) {
     JsonObject object;
@@ -244,6 +310,7 @@ int RunVersionCommand(const CommandCall& call) {
           .AddInteger("revision", details->revision);
       if (from) object.AddUtf8("valid_from", *from);
       if (until) object.AddUtf8("valid_until", *until);
+      if (age) object.AddInteger("days_after_validity", *age);
     }
     console.Json(object);
     return kExitValid;
@@ -254,6 +321,11 @@ int RunVersionCommand(const CommandCall& call) {
                  std::to_string(details->quarter) + ", revision " +
                  std::to_string(details->revision) + ", valid from " +
                  details->valid_from + " to " + details->valid_until);
+  }
+  if (age) {
+    console.Line(*age > 0 ? "The data are out of date: " + ExpiryText(*until, *age) + "."
+                          : "The data are valid for " + std::to_string(1 - *age) +
+                                (*age == 0 ? " more day." : " more days."));
   }
   return kExitValid;
 }

@@ -17,9 +17,32 @@ constexpr size_t kMaxCachedTexts = 512;
 }  // namespace
 
 BulkProcessor::BulkProcessor(AccountChecker* checker, FILE* out, FILE* err,
-                             TerminalEncoding encoding, bool json)
+                             TerminalEncoding encoding, BulkOptions options)
     : checker_(checker), out_(out), err_(err), encoding_(encoding),
-      json_(json) {}
+      options_(options) {}
+
+BulkProcessor::BulkProcessor(AccountChecker* checker, FILE* out, FILE* err,
+                             TerminalEncoding encoding, bool json)
+    : BulkProcessor(checker, out, err, encoding,
+                    BulkOptions{{}, false,
+                                json ? BulkOptions::Output::kJsonLines
+                                     : BulkOptions::Output::kText}) {}
+
+void BulkProcessor::Write(const std::string& text, const JsonObject& object) {
+  scratch_.clear();
+  if (json()) {
+    if (options_.output == BulkOptions::Output::kJsonArray) {
+      scratch_ = first_object_ ? "[\n" : ",\n";
+    }
+    first_object_ = false;
+    scratch_ += WithTailFields(object.Finish(), json_tail_);
+    if (options_.output == BulkOptions::Output::kJsonLines) scratch_ += '\n';
+  } else {
+    scratch_ = text;
+    scratch_ += '\n';
+  }
+  std::fwrite(scratch_.data(), 1, scratch_.size(), out_);
+}
 
 const std::string& BulkProcessor::TextOf(int code) {
   auto it = texts_.find(code);
@@ -27,13 +50,19 @@ const std::string& BulkProcessor::TextOf(int code) {
   if (texts_.size() >= kMaxCachedTexts) texts_.clear();
   const std::string latin1 = checker_->ErrorMessage(code);
   std::string shown =
-      json_ ? Latin1ToUtf8(latin1) : encoding_.ToTerminal(latin1);
+      json() ? Latin1ToUtf8(latin1) : encoding_.ToTerminal(latin1);
   return texts_.emplace(code, std::move(shown)).first->second;
 }
 
-void BulkProcessor::ReportMalformed(uint64_t line_number, const char* problem) {
+void BulkProcessor::ReportMalformed(uint64_t line_number, const std::string& problem) {
+  JsonObject object;
+  object.AddInteger("line", static_cast<int64_t>(line_number))
+      .AddUtf8("result", "error")
+      .AddUtf8("text", problem);
+  Write(std::to_string(line_number) + ";;;;" + problem, object);
+  std::fflush(out_);
   std::fprintf(err_, "velcheck: line %llu: %s\n",
-               static_cast<unsigned long long>(line_number), problem);
+               static_cast<unsigned long long>(line_number), problem.c_str());
 }
 
 bool BulkProcessor::CheckEntry(uint64_t line_number, std::string_view blz,
@@ -45,9 +74,9 @@ bool BulkProcessor::CheckEntry(uint64_t line_number, std::string_view blz,
   const CodeMeaning meaning = InterpretCode(code);
   const std::string& text = TextOf(code);
 
-  scratch_.clear();
-  if (json_) {
-    JsonObject object;
+  JsonObject object;
+  std::string line;
+  if (json()) {
     object.AddInteger("line", static_cast<int64_t>(line_number))
         .AddLatin1("blz", blz_latin1)
         .AddLatin1("account", account_latin1)
@@ -55,13 +84,12 @@ bool BulkProcessor::CheckEntry(uint64_t line_number, std::string_view blz,
         .AddUtf8("text", text)
         .AddUtf8("result", VerdictName(meaning.verdict))
         .AddUtf8("deletion", DeletionNoticeName(meaning.notice));
-    scratch_ = object.Finish();
   } else {
-    scratch_.append(blz).append(";").append(account).append(";");
-    scratch_.append(std::to_string(code)).append(";").append(text);
+    line.append(std::to_string(line_number)).append(";");
+    line.append(blz).append(";").append(account).append(";");
+    line.append(std::to_string(code)).append(";").append(text);
   }
-  scratch_.push_back('\n');
-  std::fwrite(scratch_.data(), 1, scratch_.size(), out_);
+  Write(line, object);
 
   if (IsDataErrorCode(code)) {
     std::fflush(out_);
@@ -103,13 +131,26 @@ BulkTotals BulkProcessor::Run(LineReader* reader, const std::string& input_name)
       totals.read_error = true;
       break;
     }
+    const uint64_t number = reader->line_number();
     if (status == LineReader::Status::kTooLong) {
       ++totals.malformed;
-      ReportMalformed(reader->line_number(), "line too long");
+      ReportMalformed(number, "line too long");
       continue;
     }
-    const BulkLine parsed = ParseBulkLine(line);
-    if (parsed.kind == BulkLine::Kind::kBlank) continue;
+    if (number == 1 && options_.header) {
+      JsonObject object;
+      object.AddInteger("line", 1).AddUtf8("result", "header");
+      Write("line;blz;account;code;text", object);
+      continue;
+    }
+    const BulkLine parsed = ParseBulkLine(line, options_.format);
+    if (parsed.kind == BulkLine::Kind::kBlank) {
+      JsonObject object;
+      object.AddInteger("line", static_cast<int64_t>(number))
+          .AddUtf8("result", "blank");
+      Write(std::to_string(number) + ";;;;", object);
+      continue;
+    }
     if (parsed.kind == BulkLine::Kind::kMalformed) {
       ++totals.malformed;
       ReportMalformed(reader->line_number(), parsed.problem);
@@ -118,6 +159,9 @@ BulkTotals BulkProcessor::Run(LineReader* reader, const std::string& input_name)
     if (!CheckEntry(reader->line_number(), parsed.blz, parsed.account, &totals)) {
       break;
     }
+  }
+  if (options_.output == BulkOptions::Output::kJsonArray) {
+    std::fputs(first_object_ ? "[]\n" : "\n]\n", out_);
   }
   std::fflush(out_);
   return totals;

@@ -62,13 +62,21 @@ class BulkProcessorTest : public ::testing::Test {
   };
 
   Outcome Run(const std::string& input, bool json = false, bool utf8 = false) {
+    return Run(input, BulkOptions{{}, false,
+                                  json ? BulkOptions::Output::kJsonLines
+                                       : BulkOptions::Output::kText},
+               utf8);
+  }
+
+  Outcome Run(const std::string& input, const BulkOptions& options,
+              bool utf8 = false) {
     Capture in;
     std::fwrite(input.data(), 1, input.size(), in.file());
     std::fflush(in.file());
     std::rewind(in.file());
     Capture out, err;
     BulkProcessor processor(&checker_, out.file(), err.file(),
-                            TerminalEncoding(utf8), json);
+                            TerminalEncoding(utf8), options);
     LineReader reader(fileno(in.file()));
     Outcome outcome;
     outcome.totals = processor.Run(&reader, "input");
@@ -88,9 +96,9 @@ TEST_F(BulkProcessorTest, AnswersEveryLineAndAsksForTheDeletionNotice) {
   const Outcome outcome =
       Run("37040044;532013000\n10060198+;1234567890\r\n 10010424 ; 1 \n");
   EXPECT_EQ(outcome.out,
-            "37040044;532013000;0;text 0\n"
-            "10060198+;1234567890;213;text 213\n"
-            "10010424;1;3;text 3\n");
+            "1;37040044;532013000;0;text 0\n"
+            "2;10060198+;1234567890;213;text 213\n"
+            "3;10010424;1;3;text 3\n");
   EXPECT_EQ(outcome.err, "");
   // A "+" typed by the user is not doubled.
   ASSERT_EQ(checker_.calls.size(), 3u);
@@ -107,20 +115,60 @@ TEST_F(BulkProcessorTest, ReportsMalformedLinesWithTheirNumbersAndGoesOn) {
   const std::string too_long(5000, '1');
   const Outcome outcome = Run(
       "37040044 532013000\n"   // 1: no separator
-      "\n"                     // 2: blank, silent
+      "\n"                     // 2: blank
       "37040044;532013000\n"   // 3
-      "1;2;3\n" +              // 4: two separators
+      "\"1;2\n" +              // 4: a quote not closed
       too_long + ";1\n" +      // 5: too long
       "37040044;532013000");   // 6, no final line break
+  // Every input line has its answer line, in order.
   EXPECT_EQ(outcome.out,
-            "37040044;532013000;0;text 0\n37040044;532013000;0;text 0\n");
+            "1;;;;expected at least 2 fields separated by ';', found 1\n"
+            "2;;;;\n"
+            "3;37040044;532013000;0;text 0\n"
+            "4;;;;field 1: a quoted field is not closed\n"
+            "5;;;;line too long\n"
+            "6;37040044;532013000;0;text 0\n");
   EXPECT_EQ(outcome.err,
-            "velcheck: line 1: expected BLZ;ACCOUNT, found no ';'\n"
-            "velcheck: line 4: expected BLZ;ACCOUNT, found more than one ';'\n"
+            "velcheck: line 1: expected at least 2 fields separated by ';', found 1\n"
+            "velcheck: line 4: field 1: a quoted field is not closed\n"
             "velcheck: line 5: line too long\n");
   EXPECT_EQ(outcome.totals.malformed, 3u);
   EXPECT_EQ(outcome.totals.checked, 2u);
   EXPECT_EQ(outcome.status, kExitError);
+}
+
+// A real CSV file: a header line, a name column first, quoted fields with
+// the delimiter inside, another delimiter.
+TEST_F(BulkProcessorTest, ReadsCsvFilesWithHeaderQuotesAndOtherColumns) {
+  checker_.answers[{"37040044+", "532013000"}] = 0;
+  checker_.answers[{"10060198+", "1234567890"}] = 213;
+  const std::string input =
+      "name,blz,account\n"
+      "\"M\xFCller, Hans\",\"37040044\",\"532013000\"\n"
+      "\"Schmidt \"\"Bank\"\"\",10060198,1234567890\n"
+      "\n";
+  BulkOptions options;
+  options.format = BulkFormat{',', 2, 3};
+  options.header = true;
+  const Outcome text = Run(input, options);
+  EXPECT_EQ(text.out,
+            "line;blz;account;code;text\n"
+            "2;37040044;532013000;0;text 0\n"
+            "3;10060198;1234567890;213;text 213\n"
+            "4;;;;\n");
+  EXPECT_EQ(text.err, "");
+  EXPECT_EQ(text.status, kExitInvalid);
+
+  options.output = BulkOptions::Output::kJsonArray;
+  const Outcome array = Run(input, options);
+  EXPECT_EQ(array.out,
+            "[\n{\"line\":1,\"result\":\"header\"},\n"
+            "{\"line\":2,\"blz\":\"37040044\",\"account\":\"532013000\",\"code\":0,"
+            "\"text\":\"text 0\",\"result\":\"valid\",\"deletion\":\"none\"},\n"
+            "{\"line\":3,\"blz\":\"10060198\",\"account\":\"1234567890\",\"code\":213,"
+            "\"text\":\"text 213\",\"result\":\"invalid\",\"deletion\":\"successor\"},\n"
+            "{\"line\":4,\"result\":\"blank\"}\n]\n");
+  EXPECT_EQ(Run("", options).out, "[]\n");
 }
 
 TEST_F(BulkProcessorTest, ExitStatusFollowsTheWorstLine) {
@@ -141,7 +189,7 @@ TEST_F(BulkProcessorTest, StopsAtADataError) {
   checker_.answers[{"1+", "1"}] = 0;
   checker_.answers[{"2+", "2"}] = kNoDataPackageCode;
   const Outcome outcome = Run("1;1\n2;2\n1;1\n");
-  EXPECT_EQ(outcome.out, std::string("1;1;0;text 0\n2;2;-999;") +
+  EXPECT_EQ(outcome.out, std::string("1;1;1;0;text 0\n2;2;2;-999;") +
                              kNoDataPackageText + "\n");
   EXPECT_EQ(outcome.err, std::string("velcheck: line 2: ") + kNoDataPackageText +
                              "; stopped\n");
@@ -159,10 +207,13 @@ TEST_F(BulkProcessorTest, WritesOneJsonObjectPerLineInUtf8) {
             "{\"line\":1,\"blz\":\"37040044\",\"account\":\"532013001\","
             "\"code\":13,\"text\":\"Kontonummer ist ung\xC3\xBCltig (falsche "
             "Pr\xC3\xBC" "fziffer)\",\"result\":\"invalid\",\"deletion\":\"none\"}\n"
+            "{\"line\":2,\"result\":\"error\",\"text\":\"expected at least 2 "
+            "fields separated by ';', found 1\"}\n"
             "{\"line\":3,\"blz\":\"10060198\",\"account\":\"1234567892\","
             "\"code\":200,\"text\":\"text 200\",\"result\":\"valid\","
             "\"deletion\":\"successor\"}\n");
-  EXPECT_EQ(outcome.err, "velcheck: line 2: expected BLZ;ACCOUNT, found no ';'\n");
+  EXPECT_EQ(outcome.err,
+            "velcheck: line 2: expected at least 2 fields separated by ';', found 1\n");
 }
 
 TEST_F(BulkProcessorTest, ConvertsBetweenTheTerminalAndLatin1) {
@@ -171,12 +222,12 @@ TEST_F(BulkProcessorTest, ConvertsBetweenTheTerminalAndLatin1) {
   // fields are echoed as typed.
   const Outcome utf8 = Run("K\xC3\xB6ln;1\n", false, /*utf8=*/true);
   EXPECT_EQ(utf8.out,
-            "K\xC3\xB6ln;1;13;Kontonummer ist ung\xC3\xBCltig (falsche "
+            "1;K\xC3\xB6ln;1;13;Kontonummer ist ung\xC3\xBCltig (falsche "
             "Pr\xC3\xBC" "fziffer)\n");
   // Latin-1 terminal: bytes pass unchanged.
   const Outcome latin1 = Run("K\xF6ln;1\n", false, /*utf8=*/false);
   EXPECT_EQ(latin1.out,
-            "K\xF6ln;1;13;Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer)\n");
+            "1;K\xF6ln;1;13;Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer)\n");
   // JSON is UTF-8 whatever the terminal speaks.
   const Outcome json = Run("K\xF6ln;1\n", /*json=*/true, /*utf8=*/false);
   EXPECT_NE(json.out.find("\"blz\":\"K\xC3\xB6ln\""), std::string::npos) << json.out;

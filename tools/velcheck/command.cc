@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/velcheck/bank_details.h"
+#include "tools/velcheck/data_age.h"
+#include "tools/velcheck/library_calls.h"
 #include "tools/velcheck/result_codes.h"
 
 namespace vel {
@@ -27,6 +30,7 @@ const CommandInfo* const kAllCommands[] = {
     &kCheckCommand,    &kIbanCommand,     &kTestIbanCommand, &kCardCommand,
     &kBankCommand,     &kSearchCommand,   &kListCommand,     &kVersionCommand,
     &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kUpdateCommand,
+    &kDoctorCommand,
 };
 
 std::string& DataDirectoryNote() {
@@ -244,6 +248,24 @@ void PrintDataDirectoryNote(const Console& console) {
 
 void SetDataDirectoryNote(std::string note) {
   DataDirectoryNote() = std::move(note);
+}
+
+void WarnIfDataExpired(const LibraryFunctions& functions, Console& console) {
+  if (functions.VelCheckGetVersionExtended == nullptr) return;
+  const std::optional<VersionDetails> details =
+      ParseVersionExtended(LibraryText(functions.VelCheckGetVersionExtended()));
+  if (!details) return;
+  const std::optional<std::string> until = ShortDateToIso(details->valid_until);
+  if (!until) return;
+  const std::optional<int> days = DaysAfterValidity(*until, Today());
+  if (!days || *days <= 0) return;
+  console.Error("warning: " + ExpiryText(*until, *days) +
+                "; \"velcheck update\" fetches current data");
+  std::string tail;
+  AppendJsonString(&tail, "data_expired");
+  tail += ':';
+  AppendJsonString(&tail, *until);
+  console.set_json_tail(tail);
 }
 
 std::span<const CommandInfo* const> AllCommands() { return kAllCommands; }

@@ -89,6 +89,12 @@ void SetDataDirectoryNote(std::string note);
 // Prints the note on standard error, if there is one.
 void PrintDataDirectoryNote(const Console& console);
 
+// When the validity period of the loaded bank data has ended: says so once
+// on standard error and adds "data_expired":"yyyy-mm-dd" (the last valid
+// day) to every JSON object the command writes. Nothing when the data are
+// current or no package is loaded. Needs the account-check library.
+void WarnIfDataExpired(const LibraryFunctions& functions, Console& console);
+
 // The commands, in the order of the overview.
 std::span<const CommandInfo* const> AllCommands();
 // The command of that name, or null.
@@ -108,6 +114,7 @@ extern const CommandInfo kVersionCommand;
 extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
 extern const CommandInfo kUpdateCommand;
+extern const CommandInfo kDoctorCommand;
 
 }  // namespace vel
 

@@ -22,7 +22,7 @@ void Console::ErrorDetail(std::string_view latin1) const {
 }
 
 void Console::Json(const JsonObject& object) const {
-  const std::string text = object.Finish();
+  const std::string text = WithTailFields(object.Finish(), json_tail_);
   std::fwrite(text.data(), 1, text.size(), out_);
   std::fputc('\n', out_);
 }

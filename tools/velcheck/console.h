@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tools/velcheck/json_writer.h"
 #include "tools/velcheck/text_encoding.h"
@@ -32,8 +33,13 @@ class Console {
   // A line of Latin-1 text on standard error, without the prefix (the
   // continuation of an error).
   void ErrorDetail(std::string_view latin1) const;
-  // The object and a line break on standard output (always UTF-8).
+  // The object and a line break on standard output (always UTF-8), with
+  // the fields of set_json_tail at its end.
   void Json(const JsonObject& object) const;
+  // Fields (`"key":value,...`, UTF-8) that end every JSON object from now
+  // on, such as the note that the bank data have expired.
+  void set_json_tail(std::string fields) { json_tail_ = std::move(fields); }
+  const std::string& json_tail() const { return json_tail_; }
 
   // What the user typed, as a library text.
   std::string FromUser(std::string_view typed) const {
@@ -45,6 +51,7 @@ class Console {
   FILE* err_;
   TerminalEncoding encoding_;
   bool json_ = false;
+  std::string json_tail_;
 };
 
 }  // namespace vel

@@ -8,70 +8,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
+#include "base/ini_file.h"
 #include "base/text_util.h"
 
 namespace vel {
-
-namespace {
-
-constexpr std::streamsize kMaxConfigSize = 1 << 20;
-
-}  // namespace
-
-std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
-  bool in_section = false;
-  while (!text.empty()) {
-    const size_t newline = text.find('\n');
-    std::string_view line = Trim(text.substr(0, newline));
-    text.remove_prefix(newline == std::string_view::npos ? text.size()
-                                                         : newline + 1);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      const size_t close = line.find(']');
-      in_section = close != std::string_view::npos &&
-                   EqualsIgnoreCase(Trim(line.substr(1, close - 1)), "Directories");
-      continue;
-    }
-    if (!in_section) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (EqualsIgnoreCase(Trim(line.substr(0, eq)), "data")) {
-      std::string_view value = Trim(line.substr(eq + 1));
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-          value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-      }
-      return std::string(value);
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> DataDirectoryFromIniFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text;
-  text.resize(static_cast<size_t>(kMaxConfigSize) + 1);
-  in.read(text.data(), kMaxConfigSize + 1);
-  if (in.bad() || in.gcount() > kMaxConfigSize) return std::nullopt;
-  text.resize(static_cast<size_t>(in.gcount()));
-  return DataDirectoryFromIniText(text);
-}
-
-std::string DirectoryOfConfigValue(const std::string& config_file,
-                                   const std::string& value) {
-  if (value.empty() || value[0] == '/') return value;
-  const size_t slash = config_file.rfind('/');
-  if (slash == std::string::npos) return value;
-  return config_file.substr(0, slash + 1) + value;
-}
 
 std::string ConfigFileText(const std::string& directory) {
   return "[Directories]\ndata=" + directory + "\n";
@@ -114,6 +56,21 @@ DataSetup ChooseDataSetup(
   setup.origin = "the default of this build";
   return setup;
 }
+
+namespace {
+
+DataSetupReport& SetupReport() {
+  static DataSetupReport report;
+  return report;
+}
+
+}  // namespace
+
+void SetDataSetupReport(DataSetupReport report) {
+  SetupReport() = std::move(report);
+}
+
+const DataSetupReport& CurrentDataSetupReport() { return SetupReport(); }
 
 bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
                           std::string* error) {
@@ -167,7 +124,7 @@ bool HandDataDirectoryToLibraries(const std::string& directory,
   const std::string name = "/proc/self/fd/" + std::to_string(fd);
   // Read it back as the libraries will: without /proc the name leads
   // nowhere, and a library without a configuration must not be loaded.
-  if (DataDirectoryFromIniFile(name) != directory) {
+  if (ReadIniValue(name, "Directories", "data") != directory) {
     *error = "cannot hand the configuration to the libraries through " + name +
              " (is /proc mounted?)";
     close(fd);

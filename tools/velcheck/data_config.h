@@ -1,6 +1,7 @@
 // Which data directory the tool's libraries use. The libraries read it once,
 // when they are loaded, from the INI file named by VELCHECK_CONF or else from
-// /etc/VelCheck.conf ([Directories] data=DIR). The tool adds --data DIR and a
+// /etc/VelCheck.conf ([Directories] data=DIR), through the base's reader
+// (base/package_config.h), which the tool uses too. The tool adds --data DIR and a
 // default for a fresh build or install. Whatever the source, the tool
 // decides the directory itself and hands it to the libraries through a
 // configuration in memory that it sets before it loads them.
@@ -17,23 +18,6 @@ namespace vel {
 
 inline constexpr char kConfigVariable[] = "VELCHECK_CONF";
 inline constexpr char kSystemConfigFile[] = "/etc/VelCheck.conf";
-
-// The value of key "data" in section "Directories" of INI text:
-// "[Section]" headers, "key=value" lines, lines starting with ";" or "#"
-// are comments, names compare without regard to letter case, blanks around
-// names and values are removed, the first occurrence wins; a UTF-8
-// byte-order mark at the start is skipped and a value in double or single
-// quotes loses them. Nullopt when there is no such key.
-std::optional<std::string> DataDirectoryFromIniText(std::string_view text);
-
-// The same for a file; nullopt when it cannot be read (or is larger than
-// 1 MiB, which no configuration file is).
-std::optional<std::string> DataDirectoryFromIniFile(const std::string& path);
-
-// The directory a configuration file's value names: an absolute path as it
-// stands, a relative one relative to the directory of `config_file`.
-std::string DirectoryOfConfigValue(const std::string& config_file,
-                                   const std::string& value);
 
 // The text of a configuration file that names `directory`.
 std::string ConfigFileText(const std::string& directory);
@@ -57,6 +41,23 @@ DataSetup ChooseDataSetup(
     const std::optional<std::string>& system_file_directory,
     const std::vector<std::string>& default_directories,
     const std::function<bool(const std::string&)>& directory_exists);
+
+// What the tool found out about its data directory before it ran the
+// command, for "velcheck doctor". Set once by the program before a command
+// runs; read on the same thread.
+struct DataSetupReport {
+  // The configuration file that was read; empty with --data or the default.
+  std::string config_file;
+  // Why no directory could be handed to the libraries, or why the
+  // configuration file names none (the reader's reason, Latin-1).
+  std::string problem;
+  // The directory handed to the libraries; empty when none was.
+  std::string directory;
+  // Where the directory comes from ("from --data", ...).
+  std::string origin;
+};
+void SetDataSetupReport(DataSetupReport report);
+const DataSetupReport& CurrentDataSetupReport();
 
 // `directory` as an absolute path without "." and ".." parts, checked to be
 // a directory that can be named in a configuration file (no line break, no

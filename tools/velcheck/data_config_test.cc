@@ -9,10 +9,19 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/ini_file.h"
+#include "base/package_config.h"
 #include "tools/velcheck/tool_runner.h"
 
 namespace vel {
 namespace {
+
+// The tool reads configuration files through the base's reader, as the
+// libraries do: the files users write, read as the tool needs them.
+std::optional<std::string> DataDirectoryOfText(const std::string& text) {
+  TempDir dir;
+  return ReadIniValue(dir.Write("VelCheck.conf", text), "Directories", "data");
+}
 
 TEST(DataConfigTest, ReadsTheDataDirectoryFromIniText) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -37,22 +46,23 @@ TEST(DataConfigTest, ReadsTheDataDirectoryFromIniText) {
       {"", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(DataDirectoryFromIniText(text), expected) << text;
+    EXPECT_EQ(DataDirectoryOfText(text), expected) << text;
   }
 }
 
 TEST(DataConfigTest, WrittenConfigurationReadsBack) {
   for (const std::string dir : {"/tmp/x", "/a b/c", "/with;semicolon", "/ume\xC3\xA4"}) {
-    EXPECT_EQ(DataDirectoryFromIniText(ConfigFileText(dir)), dir);
+    EXPECT_EQ(DataDirectoryOfText(ConfigFileText(dir)), dir);
   }
 }
 
 TEST(DataConfigTest, ReadsAFileAndToleratesItsAbsence) {
   TempDir dir;
   const std::string file = dir.Write("VelCheck.conf", "[Directories]\ndata=/d\n");
-  EXPECT_EQ(DataDirectoryFromIniFile(file), "/d");
-  EXPECT_EQ(DataDirectoryFromIniFile(dir.path() + "/missing"), std::nullopt);
-  EXPECT_EQ(DataDirectoryFromIniFile(dir.path()), std::nullopt);
+  EXPECT_EQ(ReadIniValue(file, "Directories", "data"), "/d");
+  EXPECT_EQ(ReadIniValue(dir.path() + "/missing", "Directories", "data"),
+            std::nullopt);
+  EXPECT_EQ(ReadIniValue(dir.path(), "Directories", "data"), std::nullopt);
 }
 
 TEST(DataConfigTest, ChoosesTheDataDirectoryInOrder) {
@@ -122,12 +132,24 @@ TEST(DataConfigTest, ResolvesDirectories) {
 }
 
 TEST(DataConfigTest, RelativeDirectoriesAreRelativeToTheFile) {
-  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", "/srv/vel"), "/srv/vel");
-  EXPECT_EQ(DirectoryOfConfigValue("/home/u/conf/vel.conf", "data"),
-            "/home/u/conf/data");
-  EXPECT_EQ(DirectoryOfConfigValue("/home/u/vel.conf", "../d"), "/home/u/../d");
-  EXPECT_EQ(DirectoryOfConfigValue("vel.conf", "data"), "data");
-  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", ""), "");
+  TempDir dir;
+  const std::pair<std::string, std::string> cases[] = {
+      {"/srv/vel", "/srv/vel"},
+      {"data", dir.path() + "/conf/data"},
+      {"../d", dir.path() + "/d"},
+  };
+  ASSERT_EQ(mkdir((dir.path() + "/conf").c_str(), 0700), 0);
+  for (const auto& [value, expected] : cases) {
+    const std::string file =
+        dir.Write("conf/vel.conf", "[Directories]\ndata=" + value + "\n");
+    EXPECT_EQ(ReadPackageConfig(file, "").data_directory, expected) << value;
+  }
+  // Nothing configured: no directory, and a reason that names the file.
+  const std::string none = dir.Write("none.conf", "[Directories]\n");
+  const PackageConfig config = ReadPackageConfig(none, "");
+  EXPECT_EQ(config.data_directory, "");
+  EXPECT_NE(config.problem.find(none), std::string::npos) << config.problem;
+  EXPECT_EQ(config.problem.find("verwendet"), std::string::npos) << config.problem;
 }
 
 // The libraries read the configuration the tool hands them through
@@ -141,10 +163,11 @@ TEST(DataConfigTest, HandsTheDirectoryToTheLibraries) {
   const char* named = std::getenv(kConfigVariable);
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(std::string(named).rfind("/proc/self/fd/", 0), 0u) << named;
-  EXPECT_EQ(DataDirectoryFromIniFile(named), dir.path());
+  EXPECT_EQ(ReadIniValue(named, "Directories", "data"), dir.path());
   // A second hand-over replaces the first.
   ASSERT_TRUE(HandDataDirectoryToLibraries("/srv/other", &error)) << error;
-  EXPECT_EQ(DataDirectoryFromIniFile(std::getenv(kConfigVariable)), "/srv/other");
+  EXPECT_EQ(ReadIniValue(std::getenv(kConfigVariable), "Directories", "data"),
+            "/srv/other");
   EXPECT_TRUE(dir.List().empty());
   if (before != nullptr) {
     setenv(kConfigVariable, saved.c_str(), 1);

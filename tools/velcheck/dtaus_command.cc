@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "VelDtaus.h"
 #include "tools/velcheck/command.h"
+#include "tools/velcheck/dtaus_frame.h"
 #include "tools/velcheck/result_codes.h"
 
 namespace vel {
@@ -64,26 +66,59 @@ int RunDtausCommand(const CommandCall& call) {
     return kExitError;
   }
 
-  std::fprintf(console.out(), "file: %s\n", file.c_str());
-  console.Line("result: " + std::to_string(result) + " (" + detail + ")");
   // The error list was written by this check when records were refused.
   const bool list_written =
       result > 0 || (result == VEL_DTAUS_INCOMPLETE_FILE &&
                      detail.find(" Fehler in ") != std::string::npos);
+  const std::string list_name = DtausErrorListName(file);
+  std::vector<std::string> refused;
   if (list_written) {
-    std::ifstream list(DtausErrorListName(file), std::ios::binary);
+    std::ifstream list(list_name, std::ios::binary);
     std::string line;
-    while (std::getline(list, line)) console.Line("refused: " + line);
+    while (std::getline(list, line)) refused.push_back(line);
   }
-  const std::string count = Query(library, "*A");
-  const std::string amount = Query(library, "*B");
-  const std::string accounts = Query(library, "*C");
-  const std::string bank_codes = Query(library, "*D");
-  console.Line("records: " + count);
-  console.Line("amount sum: " + amount);
-  console.Line("account sum: " + accounts);
-  console.Line("bank code sum: " + bank_codes);
-  return result == 0 ? kExitValid : kExitInvalid;
+  DtausRecomputed sums;
+  sums.count = Query(library, "*A");
+  sums.amount = Query(library, "*B");
+  sums.account_sum = Query(library, "*C");
+  sums.bank_code_sum = Query(library, "*D");
+  // The library checks the payments; the tool adds the frame: A record
+  // first, E record last, and the E record's count and sums.
+  std::vector<std::string> faults;
+  if (result >= 0) faults = DtausFileFrameFaults(file, sums);
+  const bool valid = result == 0 && faults.empty();
+
+  if (console.json()) {
+    std::string joined_faults;
+    for (const std::string& fault : faults) {
+      if (!joined_faults.empty()) joined_faults += "; ";
+      joined_faults += fault;
+    }
+    JsonObject object;
+    object.AddUtf8("file", file)
+        .AddInteger("code", result)
+        .AddLatin1("text", detail)
+        .AddInteger("refused", static_cast<int64_t>(refused.size()));
+    if (list_written) object.AddUtf8("error_list", list_name);
+    object.AddLatin1("records", sums.count)
+        .AddLatin1("amount_sum", sums.amount)
+        .AddLatin1("account_sum", sums.account_sum)
+        .AddLatin1("bank_code_sum", sums.bank_code_sum)
+        .AddUtf8("faults", joined_faults)
+        .AddUtf8("result", valid ? "valid" : "invalid");
+    console.Json(object);
+    return valid ? kExitValid : kExitInvalid;
+  }
+  std::fprintf(console.out(), "file: %s\n", file.c_str());
+  console.Line("result: " + std::to_string(result) + " (" + detail + ")");
+  for (const std::string& line : refused) console.Line("refused: " + line);
+  if (list_written) std::fprintf(console.out(), "error list: %s\n", list_name.c_str());
+  for (const std::string& fault : faults) console.Line("fault: " + fault);
+  console.Line("records: " + sums.count);
+  console.Line("amount sum: " + sums.amount);
+  console.Line("account sum: " + sums.account_sum);
+  console.Line("bank code sum: " + sums.bank_code_sum);
+  return valid ? kExitValid : kExitInvalid;
 }
 
 constexpr ArgumentDef kDtausArguments[] = {
@@ -95,11 +130,15 @@ const CommandInfo kDtausCommand = {
     "dtaus",
     "Checks a DTAUS file.",
     "Tests the payee account of every payment of FILE, lists the refused\n"
-    "ones (also written to FILE with the extension .out) and prints the\n"
-    "number of payments and the check sums.\n"
+    "ones (also written to FILE with the extension .out, whose name is\n"
+    "printed as \"error list:\") and prints the number of payments and the\n"
+    "check sums. A file that does not start with an A record, does not end\n"
+    "with an E record, holds no record, or whose E record's count or sums\n"
+    "differ from those of its C records is a fault (\"fault:\" lines).\n"
     "\n"
-    "Exit status: 0 all accounts valid; 1 accounts refused or the file ends\n"
-    "inside a record; 2 usage error, file not readable, or no DTAUS service.\n",
+    "Exit status: 0 all accounts valid and no fault; 1 accounts refused, a\n"
+    "fault, or the file ends inside a record; 2 usage error, file not\n"
+    "readable, or no DTAUS service.\n",
     kDtausArguments, {}, ToolLibrary::kDtaus, RunDtausCommand};
 
 }  // namespace vel

@@ -6,14 +6,18 @@
 // Declared as kDtausCommand (command.h). Prints to standard output:
 //   file: FILE
 //   result: N (text)
-//   refused: LINE            (one per line of the error list)
+//   refused: LINE           (one per line of the error list)
+//   error list: PATH        (when the library wrote one)
+//   fault: SENTENCE         (one per fault of the A and E records)
 //   records: N
 //   amount sum: 1234.56
 //   account sum: N
 //   bank code sum: N
+// or with --json one object with the same facts.
 // Library texts are Latin-1 and reach the terminal through the console.
-// Exit status 0 when every record passed, 1 when records were refused or
-// the file ends inside a record (the sums then cover the records before),
+// Exit status 0 when every record passed and there is no fault, 1 when
+// records were refused, there is a fault, or the file ends inside a record
+// (the sums then cover the records before),
 // 2 on a usage error, a file that cannot be opened, or when no DTAUS
 // service is loaded (messages on standard error).
 #ifndef VEL_TOOLS_VELCHECK_DTAUS_COMMAND_H_

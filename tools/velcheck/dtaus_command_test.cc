@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ LibraryFunctions FakeFunctions() {
   functions.VelDtausGetLastError = &FakeLastError;
   functions.VelDtausGetErrorMessage = &FakeErrorMessage;
   return functions;
+}
+
+// A file of an A and an E record whose E record carries `count` and the
+// sums the fake library answers (12.34, 162966, 60060090).
+void WriteFrame(const std::string& path, const std::string& count = "0000003") {
+  std::string a = "0128AGK";
+  a.resize(128, ' ');
+  std::string e = "0128E     " + count + "0000000000000" + "00000000000162966" +
+                  "00000000060060090" + "0000000001234";
+  e.resize(128, ' ');
+  std::ofstream(path, std::ios::binary) << a << e;
 }
 
 class DtausCommandTest : public testing::Test {
@@ -124,21 +136,24 @@ TEST_F(DtausCommandTest, HelpGoesToStandardOutput) {
 }
 
 TEST_F(DtausCommandTest, ValidFilePrintsResultAndSums) {
-  fake_.answers["zahlung.dta"] = {0, "Ok"};
-  const std::vector<std::string> args{"check", "zahlung.dta"};
+  const std::string file = Path("zahlung.dta");
+  WriteFrame(file);
+  fake_.answers[file] = {0, "Ok"};
+  const std::vector<std::string> args{"check", file};
   EXPECT_EQ(Run(args), 0);
   EXPECT_EQ(out_,
-            "file: zahlung.dta\n"
+            "file: " + file + "\n"
             "result: 0 (Ok)\n"
             "records: 3\n"
             "amount sum: 12.34\n"
             "account sum: 162966\n"
             "bank code sum: 60060090\n");
-  EXPECT_EQ(fake_.calls, (std::vector<std::string>{"zahlung.dta", "*A", "*B", "*C", "*D"}));
+  EXPECT_EQ(fake_.calls, (std::vector<std::string>{file, "*A", "*B", "*C", "*D"}));
 }
 
 TEST_F(DtausCommandTest, RefusedRecordsAreListed) {
   const std::string file = Path("zahlung.dta");
+  WriteFrame(file);
   std::ofstream(Path("zahlung.out"), std::ios::binary)
       << "12345678/0000000013/00000000000 (M]LLER): Kontonummer ist ung\xFCltig\n"
       << "12345678/0000000014/00000000000 (B): Bank existiert nicht\n";
@@ -150,8 +165,49 @@ TEST_F(DtausCommandTest, RefusedRecordsAreListed) {
                       "refused: 12345678/0000000013/00000000000 (M]LLER): Kontonummer ist "
                       "ung\xFCltig\n"
                       "refused: 12345678/0000000014/00000000000 (B): Bank existiert nicht\n"
+                      "error list: " + Path("zahlung.out") + "\n"
                       "records: 3\namount sum: 12.34\naccount sum: 162966\n"
                       "bank code sum: 60060090\n");
+}
+
+// The library accepted these files; the frame around the payments is
+// wrong: a fault, exit status 1.
+TEST_F(DtausCommandTest, WrongOrMissingFrameIsAFault) {
+  std::string a = "0128AGK";
+  a.resize(128, ' ');
+  struct Case {
+    std::string bytes;
+    const char* fault;
+  };
+  std::string wrong_e_file = Path("wrong.dta");
+  WriteFrame(wrong_e_file, "0000004");
+  std::ifstream in(wrong_e_file, std::ios::binary);
+  const std::string wrong_e((std::istreambuf_iterator<char>(in)), {});
+  const Case cases[] = {
+      {wrong_e, "fault: the E record's number of C records is 4, the C records give 3\n"},
+      {std::string(256, 'x'), "fault: the file holds no DTAUS record\n"},
+      {a + a, "fault: the file does not end with an E record\n"},
+      {"", "fault: the file holds no record\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Path("frame.dta");
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    fake_.answers[file] = {0, "Ok"};
+    EXPECT_EQ(Run({"check", file}), 1) << c.fault;
+    EXPECT_NE(out_.find(c.fault), std::string::npos) << out_;
+  }
+  const std::string file = Path("frame.dta");
+  std::ofstream(file, std::ios::binary) << wrong_e;
+  EXPECT_EQ(Run({"--json", "check", file}), 1);
+  EXPECT_EQ(out_, "{\"file\":\"" + file +
+                      "\",\"code\":0,\"text\":\"Ok\",\"refused\":0,\"records\":\"3\","
+                      "\"amount_sum\":\"12.34\",\"account_sum\":\"162966\","
+                      "\"bank_code_sum\":\"60060090\",\"faults\":\"the E record's "
+                      "number of C records is 4, the C records give 3\","
+                      "\"result\":\"invalid\"}\n");
+  WriteFrame(file);
+  EXPECT_EQ(Run({"--json", "check", file}), 0);
+  EXPECT_NE(out_.find("\"faults\":\"\",\"result\":\"valid\"}"), std::string::npos) << out_;
 }
 
 TEST_F(DtausCommandTest, LatinTextsBecomeUtf8OnAUtf8Terminal) {

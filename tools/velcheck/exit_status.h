@@ -20,6 +20,15 @@ inline constexpr int kExitError = 2;
 // script's "&&" does not take it for valid.
 inline constexpr int kExitNoVerdict = 3;
 
+// The outcomes of "update", each its own status, so that a cron job can
+// tell them apart (0 is "updated", 2 a usage error).
+inline constexpr int kExitUpdateCurrent = 4;       // not an error
+inline constexpr int kExitUpdateNoPackage = 5;
+inline constexpr int kExitUpdateUnreachable = 6;
+inline constexpr int kExitUpdateRefused = 7;
+inline constexpr int kExitUpdateNotVerified = 8;
+inline constexpr int kExitUpdateWriteFailure = 9;
+
 struct ExitStatusRow {
   int status;
   const char* meaning;
@@ -31,6 +40,12 @@ inline constexpr ExitStatusRow kExitStatusTable[] = {
     {kExitError,
      "usage error, no data package, a file that cannot be read or written"},
     {kExitNoVerdict, "no verdict possible (no check known for the input)"},
+    {kExitUpdateCurrent, "update: the offered package is already active (not an error)"},
+    {kExitUpdateNoPackage, "update: no package offered"},
+    {kExitUpdateUnreachable, "update: server unreachable or timed out"},
+    {kExitUpdateRefused, "update: refused by the server (401, 403, 404)"},
+    {kExitUpdateNotVerified, "update: verification failed (tampered or wrong key)"},
+    {kExitUpdateWriteFailure, "update: the package could not be written or loaded"},
 };
 
 // The status of a verdict: valid 0, invalid 1, error 2, no verdict 3.

@@ -4,6 +4,7 @@
 #include "tools/velcheck/account_checker.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/iban_answer.h"
+#include "tools/velcheck/iban_formats.h"
 #include "tools/velcheck/library_calls.h"
 #include "tools/velcheck/result_codes.h"
 
@@ -20,14 +21,19 @@ constexpr ArgumentDef kCardArguments[] = {
 // --rules and --check exclude each other (group 1).
 constexpr OptionDef kIbanOptions[] = {
     {"--rules", false, 'r', "",
-     "apply the central bank's IBAN rules of the bank: they may\n"
-     "replace bank code or account number, refuse the account,\n"
-     "and give the BIC to use (printed after the IBAN)",
+     "apply the central bank's IBAN rules of the bank (the\n"
+     "default): they may replace bank code or account number,\n"
+     "refuse the account (the account number is checked), and\n"
+     "give the BIC to use (printed after the IBAN)",
      1},
     {"--check", false, 'c', "",
      "check the account number first; for banks whose account\n"
      "numbers may carry a sub-account number, decide which\n"
      "reading is meant",
+     1},
+    {"--plain", false, '\0', "",
+     "build the IBAN as it stands, without the rules and without\n"
+     "checking the account number",
      1},
     {"--paper", false, 'p', "",
      "print the paper form with a blank after every four\ncharacters"},
@@ -38,11 +44,13 @@ constexpr OptionDef kIbanOptions[] = {
 const CommandInfo kIbanCommand = {
     "iban",
     "Derives the German IBAN of an account.",
-    "A ninth character \"*\" or \"+\" on BLZ selects --rules or --check as well.\n"
+    "By default the central bank's IBAN rules apply, with the account check:\n"
+    "an account number that fails its check gets no IBAN. A ninth character\n"
+    "\"*\" or \"+\" on BLZ selects --rules or --check as well.\n"
     "\n"
-    "Without --rules or --check the IBAN is built as it stands, after the\n"
-    "tool made sure that BLZ is a bank code of the directory (not deleted)\n"
-    "and ACCOUNT a number of one to ten digits that is not zero.\n"
+    "With --plain the IBAN is built as it stands, after the tool made sure\n"
+    "that BLZ is a bank code of the directory (not deleted) and ACCOUNT a\n"
+    "number of one to ten digits that is not zero.\n"
     "\n"
     "Exit status: 0 IBAN derived; 1 refused or invalid input; 2 usage or\n"
     "data error.\n",
@@ -52,10 +60,12 @@ const CommandInfo kTestIbanCommand = {
     "testiban",
     "Tests the check digits of an IBAN of any country.",
     "The IBAN may be written in groups of four (as several arguments or one\n"
-    "quoted argument); upper and lower case are alike.\n"
+    "quoted argument); upper and lower case are alike. Besides the check\n"
+    "digits the country must be one of the registry of IBAN formats and the\n"
+    "IBAN must have that country's length. CODE is the library's answer to\n"
+    "the check digits (0, 12 or 13).\n"
     "\n"
-    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
-    "possible.\n",
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error.\n",
     kTestIbanArguments, {}, ToolLibrary::kCheck, RunTestIbanCommand};
 
 const CommandInfo kCardCommand = {
@@ -127,19 +137,23 @@ int RunIbanCommand(const CommandCall& call) {
   const LibraryFunctions& library = call.functions;
   std::string blz = console.FromUser(Trim(parsed.positionals[0]));
   const std::string account = console.FromUser(Trim(parsed.positionals[1]));
-  IbanTreatment treatment = IbanTreatment::kNone;
-  if (parsed.Has("--rules")) treatment = IbanTreatment::kRules;
-  if (parsed.Has("--check")) treatment = IbanTreatment::kCheck;
+  // The rules (with the account check) unless an option or the ninth
+  // character of BLZ says otherwise.
+  std::optional<IbanTreatment> chosen;
+  if (parsed.Has("--rules")) chosen = IbanTreatment::kRules;
+  if (parsed.Has("--check")) chosen = IbanTreatment::kCheck;
+  if (parsed.Has("--plain")) chosen = IbanTreatment::kNone;
   if (blz.size() == 9 && (blz[8] == '*' || blz[8] == '+')) {
     const IbanTreatment typed =
         blz[8] == '*' ? IbanTreatment::kRules : IbanTreatment::kCheck;
-    if (treatment != IbanTreatment::kNone && treatment != typed) {
+    if (chosen && *chosen != typed) {
       return UsageError(kIbanCommand, console,
                         "the ninth character of BLZ contradicts the option");
     }
-    treatment = typed;
+    chosen = typed;
     blz.resize(8);
   }
+  const IbanTreatment treatment = chosen.value_or(IbanTreatment::kRules);
 
   // The derivation itself trusts its input; make sure it gets a bank code
   // and an account number, so that no IBAN is made of anything else.
@@ -210,7 +224,32 @@ int RunTestIbanCommand(const CommandCall& call) {
   const LibraryFunctions& library = call.functions;
   const std::string iban =
       console.FromUser(Trim(Joined(parsed.positionals, " ")));
-  return ReportTestCode(library, console, "iban", iban, library.VelCheckTestIban(iban.c_str()));
+  const int code = library.VelCheckTestIban(iban.c_str());
+  if (IsDataErrorCode(code)) return ReportDataError(console, code);
+  // The library tests the check digits; the tool adds the registry's
+  // country and length, and answers in words about an IBAN.
+  const IbanFormatProblem problem = CheckIbanFormat(iban);
+  const bool valid = code == 0 && problem.kind == IbanFormatProblem::Kind::kNone;
+  std::string text = problem.text;
+  if (problem.kind == IbanFormatProblem::Kind::kNone ||
+      problem.kind == IbanFormatProblem::Kind::kCharacters) {
+    text = IbanAnswerText(code);
+  }
+  if (text.empty()) text = LibraryErrorMessage(library, code);
+  if (console.json()) {
+    JsonObject object;
+    object.AddLatin1("iban", iban).AddInteger("code", code).AddLatin1("text", text);
+    if (problem.kind == IbanFormatProblem::Kind::kCountry) {
+      object.AddUtf8("problem", "country");
+    } else if (problem.kind == IbanFormatProblem::Kind::kLength) {
+      object.AddUtf8("problem", "length");
+    }
+    object.AddUtf8("result", valid ? "valid" : "invalid");
+    console.Json(object);
+  } else {
+    console.Line(text + " (code " + std::to_string(code) + ")");
+  }
+  return valid ? kExitValid : kExitInvalid;
 }
 
 int RunCardCommand(const CommandCall& call) {

@@ -79,4 +79,13 @@ JsonObject& JsonObject::AddNull(std::string_view key) {
   return *this;
 }
 
+std::string WithTailFields(std::string object, std::string_view fields) {
+  if (fields.empty() || object.empty() || object.back() != '}') return object;
+  object.pop_back();
+  if (object.size() > 1) object += ',';
+  object += fields;
+  object += '}';
+  return object;
+}
+
 }  // namespace vel

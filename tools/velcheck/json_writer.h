@@ -37,6 +37,10 @@ class JsonObject {
   std::string text_;
 };
 
+// `object` (a finished object text) with `fields` (`"key":value,...`)
+// added at its end; `object` as it is when `fields` is empty.
+std::string WithTailFields(std::string object, std::string_view fields);
+
 }  // namespace vel
 
 #endif  // VEL_TOOLS_VELCHECK_JSON_WRITER_H_

@@ -43,5 +43,11 @@ TEST(JsonWriterTest, BuildsObjectsInCallOrder) {
   EXPECT_EQ(object.Finish(), "{\"text\":\"Pr\xC3\xBC" "fziffer \\\"x\\\"\"}");
 }
 
+TEST(JsonWriterTest, TailFieldsEndTheObject) {
+  EXPECT_EQ(WithTailFields("{\"a\":1}", "\"b\":2"), "{\"a\":1,\"b\":2}");
+  EXPECT_EQ(WithTailFields("{}", "\"b\":2"), "{\"b\":2}");
+  EXPECT_EQ(WithTailFields("{\"a\":1}", ""), "{\"a\":1}");
+}
+
 }  // namespace
 }  // namespace vel

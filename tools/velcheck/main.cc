@@ -16,10 +16,12 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "base/package_config.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/command_line.h"
 #include "tools/velcheck/console.h"
 #include "tools/velcheck/data_config.h"
+#include "tools/velcheck/help_documents.h"
 #include "tools/velcheck/library_functions.h"
 #include "tools/velcheck/result_codes.h"
 #include "tools/velcheck/text_encoding.h"
@@ -106,37 +108,51 @@ std::optional<int> SetUpDataDirectory(const std::optional<std::string>& data_opt
   if (data_option) {
     std::string resolved;
     if (!ResolveDataDirectory(*data_option, &resolved, &error)) {
+      SetDataSetupReport({"", error, "", "from --data"});
       console.Error(error);
       return kExitError;
     }
     resolved_option = resolved;
   }
   const char* variable = std::getenv(kConfigVariable);
+  // The configuration files are read by the same code the libraries use;
+  // an empty installation directory keeps "no usable value" visible.
+  const PackageConfig system_config = ReadPackageConfig(kSystemConfigFile, "");
   const DataSetup setup = ChooseDataSetup(
-      resolved_option, variable, DataDirectoryFromIniFile(kSystemConfigFile),
+      resolved_option, variable,
+      system_config.data_directory.empty()
+          ? std::nullopt
+          : std::optional<std::string>(system_config.data_directory),
       DefaultDataDirectories(), DirectoryExists);
   std::string directory = setup.directory;
+  DataSetupReport report;
+  report.origin = setup.origin;
   if (!setup.use_directory) {
     // The directory the configuration file names. One that names none
-    // would leave the libraries without a place to look: the tool says so
-    // and loads nothing.
+    // would leave the libraries without a place to look: the tool says so,
+    // with the reader's reason, and loads nothing.
     const std::string file =
         variable != nullptr && variable[0] != '\0' ? variable : kSystemConfigFile;
-    const std::optional<std::string> value = DataDirectoryFromIniFile(file);
-    if (!value || value->empty()) {
-      SetDataDirectoryNote(file + " names no data directory (section " +
-                           "[Directories], key data), or cannot be read (" +
-                           setup.origin + ")");
+    const PackageConfig config = ReadPackageConfig(file, "");
+    report.config_file = file;
+    report.problem = config.problem;
+    if (config.data_directory.empty()) {
+      SetDataSetupReport(report);
+      SetDataDirectoryNote(file + " names no data directory (" + setup.origin +
+                           "): " + config.problem);
       return ReportDataError(console, kNoDataPackageCode);
     }
-    directory = DirectoryOfConfigValue(file, *value);
+    directory = config.data_directory;
   }
   std::string resolved;
   if (ResolveDataDirectory(directory, &resolved, &error)) directory = resolved;
   if (!HandDataDirectoryToLibraries(directory, &error)) {
+    SetDataSetupReport(report);
     console.Error(error);
     return kExitError;
   }
+  report.directory = directory;
+  SetDataSetupReport(report);
   SetDataDirectoryNote("data directory " + directory + " (" + setup.origin + ")");
   return std::nullopt;
 }
@@ -177,6 +193,21 @@ int Main(int argc, char** argv) {
   }
 
   if (name == "help") {
+    if (rest.size() == 1 && (rest[0] == "--man-page" || rest[0] == "--bash-completion")) {
+      if (rest[0] == "--bash-completion") {
+        PrintBashCompletion(stdout);
+      } else {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* overview = open_memstream(&buffer, &size);
+        if (overview == nullptr) return kExitError;
+        PrintOverview(overview);
+        std::fclose(overview);
+        PrintManPage(std::string(buffer, size), stdout);
+        std::free(buffer);
+      }
+      return std::fflush(stdout) == 0 ? kExitValid : kExitError;
+    }
     if (rest.empty()) {
       PrintOverview(stdout);
       return kExitValid;
@@ -204,13 +235,18 @@ int Main(int argc, char** argv) {
   if (const std::optional<int> status = ParseCommand(*info, rest, console, &parsed)) {
     return *status;
   }
-  if (const std::optional<int> status = SetUpDataDirectory(data_option, console)) {
-    return *status;
-  }
+  // "doctor" runs even when the setup failed, to explain it; it then loads
+  // no library.
+  const std::optional<int> setup_status = SetUpDataDirectory(data_option, console);
+  if (setup_status && info != &kDoctorCommand) return *setup_status;
   LibraryFunctions functions;
-  if (!LoadToolLibrary(info->library, &functions, &error)) {
+  if (!LoadToolLibrary(setup_status ? ToolLibrary::kNone : info->library,
+                       &functions, &error)) {
     console.Error("cannot load the library: " + error);
     return kExitError;
+  }
+  if (!setup_status && info->library == ToolLibrary::kCheck) {
+    WarnIfDataExpired(functions, console);
   }
   const int status = info->run(CommandCall{parsed, console, functions});
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -66,6 +66,21 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    uint32_t code = 0;
+    const size_t length = DecodeSequence(text, pos, &code);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
 std::string EscapeControlCharacters(std::string_view latin1) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -126,7 +141,11 @@ std::string TerminalEncoding::ToTerminal(std::string_view latin1) const {
 }
 
 std::string TerminalEncoding::FromTerminal(std::string_view typed) const {
-  if (!utf8_ || IsAscii(typed)) return std::string(typed);
+  if (IsAscii(typed)) return std::string(typed);
+  // Without a UTF-8 locale (cron, containers) text that is valid UTF-8 is
+  // still read as UTF-8: Latin-1 text with letters beyond ASCII is almost
+  // never valid UTF-8, so it passes unchanged.
+  if (!utf8_ && !IsValidUtf8(typed)) return std::string(typed);
   return Utf8ToLatin1(typed);
 }
 

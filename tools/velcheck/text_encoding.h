@@ -17,6 +17,9 @@ bool IsUtf8Codeset(const char* codeset);
 // and UTF-8.
 bool IsAscii(std::string_view text);
 
+// True when `text` is well-formed UTF-8 throughout (ASCII included).
+bool IsValidUtf8(std::string_view text);
+
 // Every byte of `latin1` as the UTF-8 encoding of the same code point.
 std::string Latin1ToUtf8(std::string_view latin1);
 
@@ -34,7 +37,8 @@ std::string EscapeControlCharacters(std::string_view latin1);
 std::string Utf8ToLatin1(std::string_view utf8);
 
 // Converts in both directions for one terminal: UTF-8 when `utf8` is set,
-// else the bytes pass unchanged (Latin-1 and other 8-bit terminals).
+// else output passes unchanged (Latin-1 and other 8-bit terminals) and input
+// is read as UTF-8 when it is valid UTF-8, else passes unchanged.
 class TerminalEncoding {
  public:
   explicit TerminalEncoding(bool utf8) : utf8_(utf8) {}
@@ -44,7 +48,8 @@ class TerminalEncoding {
   bool utf8() const { return utf8_; }
   // A library text as the terminal shows it.
   std::string ToTerminal(std::string_view latin1) const;
-  // What the user typed as a library text.
+  // What the user typed as a library text: UTF-8 decoded on a UTF-8
+  // terminal, and on another terminal when it is valid UTF-8.
   std::string FromTerminal(std::string_view typed) const;
 
  private:

@@ -88,7 +88,24 @@ TEST(TextEncodingTest, TerminalConvertsOnlyWhenUtf8) {
 
   const TerminalEncoding latin1(false);
   EXPECT_EQ(latin1.ToTerminal("K\xF6ln"), "K\xF6ln");
-  EXPECT_EQ(latin1.FromTerminal("K\xC3\xB6ln"), "K\xC3\xB6ln");
+  // Without a UTF-8 locale, input that is valid UTF-8 is still read as
+  // UTF-8; Latin-1 input passes unchanged.
+  EXPECT_EQ(latin1.FromTerminal("K\xC3\xB6ln"), "K\xF6ln");
+  EXPECT_EQ(latin1.FromTerminal("K\xF6ln"), "K\xF6ln");
+  EXPECT_EQ(latin1.FromTerminal("M\xFC" "ller \xC3\xB6"), "M\xFC" "ller \xC3\xB6");
+}
+
+TEST(TextEncodingTest, RecognisesValidUtf8) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true}, {"abc", true}, {"K\xC3\xB6ln", true}, {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true}, {"K\xF6ln", false}, {"\xC3", false},
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\x80", false},
+  };
+  for (const auto& [text, valid] : cases) {
+    EXPECT_EQ(IsValidUtf8(text), valid) << text;
+  }
 }
 
 }  // namespace

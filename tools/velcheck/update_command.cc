@@ -1,11 +1,16 @@
 #include "tools/velcheck/update_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 #include "base/update/package_updater.h"
+#include "VelUpdate.h"
 #include "tools/velcheck/command.h"
+#include "tools/velcheck/data_config.h"
 #include "tools/velcheck/text_encoding.h"
 
 #ifndef VELCHECK_PACKAGE_HAS_ED25519_KEY
@@ -41,14 +46,41 @@ std::string FromServer(const char* latin1) {
 }
 
 int Refused(const Console& console, const LibraryFunctions& library,
-            const char* step, const std::string& detail) {
+            const char* step, const std::string& detail, int status) {
   console.Error(std::string("update: ") + step + " failed: " +
                 EscapeControlCharacters(detail));
   console.ErrorDetail("  " + FromServer(library.VelUpdateGetLastError()));
-  return kExitInvalid;
+  return status;
+}
+
+// The status of a failed unpack or activation.
+int PackageFailureStatus(int code) {
+  return code == VEL_UPDATE_DAMAGED ? kExitUpdateNotVerified : kExitUpdateWriteFailure;
+}
+
+// Removes a download that is not needed (the package is active already).
+void RemoveDownload(const std::string& file_name) {
+  const std::string& directory = CurrentDataSetupReport().directory;
+  if (directory.empty() || file_name.find('/') != std::string::npos) return;
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(directory) / file_name, ignored);
 }
 
 }  // namespace
+
+int UpdateFailureStatus(std::string_view answer) {
+  if (answer.size() < 2 || answer[0] != '-') return kExitUpdateUnreachable;
+  const std::string_view rest = answer.substr(1);
+  int code = 0;
+  if (rest.size() < 4 || rest[3] != ' ' ||
+      !ParseNumber(rest.substr(0, 3), 100, 599, &code)) {
+    return kExitUpdateUnreachable;  // a reason, not an HTTP status
+  }
+  if (code == 200 || code == 204) return kExitUpdateNoPackage;
+  if (code >= 500) return kExitUpdateUnreachable;
+  if (code >= 400) return kExitUpdateRefused;
+  return kExitUpdateNoPackage;
+}
 
 const char* WeakSignatureWarning() {
 #if VELCHECK_PACKAGE_HAS_ED25519_KEY
@@ -131,7 +163,13 @@ int RunUpdateCommand(const CommandCall& call) {
   if (offered.empty() || offered[0] != '+') {
     console.Error("update: no package available: " +
                   EscapeControlCharacters(offered));
-    return kExitInvalid;
+    return UpdateFailureStatus(offered);
+  }
+  // The offered package is the active one: nothing to fetch.
+  const std::string current = library.VelUpdateGetCurrentFileName();
+  if (!current.empty() && UnpackedName(offered.substr(1)) == current) {
+    console.Line("current: " + FromServer(current.c_str()) + " is the active package");
+    return kExitUpdateCurrent;
   }
   if (args.check_only) return kExitValid;
 
@@ -139,15 +177,33 @@ int RunUpdateCommand(const CommandCall& call) {
       library.VelUpdateServerDownload(args.user.c_str(), args.password.c_str());
   console.Line("download: " + EscapeControlCharacters(downloaded));
   if (downloaded.empty() || downloaded[0] != '+') {
-    return Refused(console, library, "download", downloaded);
+    // "-NAME" (the offered name, or a package name): the file could not be
+    // stored; else the server's answer as for the check.
+    const std::string name = downloaded.substr(std::min<size_t>(1, downloaded.size()));
+    const bool package_name =
+        name == offered.substr(1) ||
+        (name.size() > 4 && name.compare(name.size() - 4, 4, ".lbz") == 0);
+    const int status =
+        package_name ? kExitUpdateWriteFailure : UpdateFailureStatus(downloaded);
+    return Refused(console, library, "download", downloaded, status);
   }
   const std::string file_name = downloaded.substr(1);
 
   const int unpacked = library.VelUpdateUnpack(file_name.c_str());
   console.Line("unpack: " + EscapeControlCharacters(file_name) + " -> " + std::to_string(unpacked) + " " +
                library.VelUpdateGetErrorMessage(unpacked));
+  if (unpacked == VEL_UPDATE_TARGET_ERROR &&
+      UnpackedName(file_name) == library.VelUpdateGetCurrentFileName()) {
+    // The download is the active package after all: not an error, and the
+    // download is not left behind.
+    RemoveDownload(file_name);
+    console.Line("current: " + FromServer(library.VelUpdateGetCurrentFileName()) +
+                 " is the active package");
+    return kExitUpdateCurrent;
+  }
   if (unpacked != 0) {
-    return Refused(console, library, "unpack", std::to_string(unpacked));
+    return Refused(console, library, "unpack", std::to_string(unpacked),
+                   PackageFailureStatus(unpacked));
   }
   const std::string package = UnpackedName(file_name);
   if (args.no_activate) return kExitValid;
@@ -156,7 +212,8 @@ int RunUpdateCommand(const CommandCall& call) {
   console.Line("activate: " + EscapeControlCharacters(package) + " -> " + std::to_string(activated) +
                " " + library.VelUpdateGetErrorMessage(activated));
   if (activated != 0) {
-    return Refused(console, library, "activate", std::to_string(activated));
+    return Refused(console, library, "activate", std::to_string(activated),
+                   PackageFailureStatus(activated));
   }
   console.Line("loaded: " + FromServer(library.VelUpdateGetCurrentFileName()));
   return kExitValid;
@@ -183,8 +240,14 @@ const CommandInfo kUpdateCommand = {
     "signature, unpacks it into the data directory and activates it.\n"
     "PASSWORD \"-\" reads the password from VELCHECK_UPDATE_PASSWORD.\n"
     "\n"
-    "Exit status: 0 updated (with --check-only: a package is offered); 1 a\n"
-    "step was refused; 2 usage error.\n",
+    "When the offered package is the active one it says \"current: NAME\"\n"
+    "and downloads nothing.\n"
+    "\n"
+    "Exit status: 0 updated (with --check-only: a new package is offered;\n"
+    "with --no-activate: unpacked); 2 usage error; 4 already current (not an\n"
+    "error); 5 no package offered; 6 server unreachable or timed out; 7\n"
+    "refused by the server (401, 403, 404); 8 verification failed (tampered\n"
+    "or wrong key); 9 the package could not be written or loaded.\n",
     kUpdateArguments, kUpdateOptions, ToolLibrary::kUpdate, RunUpdateCommand};
 
 }  // namespace vel

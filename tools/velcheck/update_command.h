@@ -12,14 +12,18 @@
 // control characters escaped ("\x1B").
 //
 // Prints one line per step and exits with 0 when the new package is active
-// (or, with --check-only, when one is offered; with --no-activate, when it
-// is unpacked). A refused step prints its result and the library's
-// explanation on standard error and exits with 1; a usage error exits
-// with 2.
+// (or, with --check-only, when a new one is offered; with --no-activate,
+// when it is unpacked). When the offered package is the active one it
+// prints "current: NAME", downloads nothing and exits with 4. A refused step
+// prints its result and the library's explanation on standard error and
+// exits with the status of its outcome (exit_status.h: 5 no package
+// offered, 6 server unreachable, 7 refused by the server, 8 verification
+// failed, 9 write failure); a usage error exits with 2.
 #ifndef VEL_TOOLS_VELCHECK_UPDATE_COMMAND_H_
 #define VEL_TOOLS_VELCHECK_UPDATE_COMMAND_H_
 
 #include <string>
+#include <string_view>
 
 #include "tools/velcheck/command_line.h"
 
@@ -44,6 +48,11 @@ struct UpdateArguments {
 // this build accepts packages that carry only the weak trailer signature
 // (no Ed25519 key built in); empty otherwise.
 const char* WeakSignatureWarning();
+
+// The exit status for a check or download answer that starts with "-":
+// no package offered, refused by the server (401, 403, 404 and other 4xx)
+// or unreachable (a reason instead of a status, 5xx).
+int UpdateFailureStatus(std::string_view answer);
 
 bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
                          std::string* error);

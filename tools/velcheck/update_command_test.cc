@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/velcheck/command.h"
+#include "tools/velcheck/data_config.h"
 #include "tools/velcheck/tool_runner.h"
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ struct Script {
   int unpack = 0;
   int activate = 0;
   std::string last_error = "Ok";
-  std::string current = "SERV1312.lbd";
+  std::string current = "SERV1309.lbd";
   std::vector<std::string> calls;
 };
 Script* g_script = nullptr;
@@ -52,6 +53,7 @@ int Unpack(const char* name) {
 }
 int Activate(const char* name) {
   g_script->calls.push_back("activate " + std::string(name));
+  if (g_script->activate == 0) g_script->current = name;
   return g_script->activate;
 }
 
@@ -133,7 +135,7 @@ TEST_F(UpdateCommandTest, StopsAtTheFirstRefusedStep) {
   for (const Case& c : cases) {
     script_ = Script();
     c.prepare(script_);
-    EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1) << c.name;
+    EXPECT_NE(RunCommand({"kunde", "geheim"}), 0) << c.name;
     ASSERT_FALSE(script_.calls.empty());
     EXPECT_EQ(script_.calls.back(), c.last_call) << c.name;
     EXPECT_FALSE(err_.empty()) << c.name;
@@ -141,10 +143,68 @@ TEST_F(UpdateCommandTest, StopsAtTheFirstRefusedStep) {
   }
 }
 
+// Every outcome has its own exit status, for cron jobs.
+TEST_F(UpdateCommandTest, EveryOutcomeHasItsOwnStatus) {
+  struct Case {
+    const char* name;
+    void (*prepare)(Script&);
+    int status;
+  } cases[] = {
+      {"updated", [](Script&) {}, 0},
+      {"no package", [](Script& s) { s.check = "-200 No filename"; }, 5},
+      {"no content", [](Script& s) { s.check = "-204 HTTP/1.1 204 No Content"; }, 5},
+      {"unreachable", [](Script& s) { s.check = "-Connection refused"; }, 6},
+      {"timed out", [](Script& s) { s.check = "-Timeout was reached"; }, 6},
+      {"server error", [](Script& s) { s.check = "-503 HTTP/1.1 503 Busy"; }, 6},
+      {"unauthorized", [](Script& s) { s.check = "-401 HTTP/1.1 401 Unauthorized"; }, 7},
+      {"forbidden", [](Script& s) { s.check = "-403 HTTP/1.1 403 Forbidden"; }, 7},
+      {"not found", [](Script& s) { s.check = "-404 HTTP/1.1 404 Not Found"; }, 7},
+      {"download refused",
+       [](Script& s) { s.download = "-401 HTTP/1.1 401 Unauthorized"; }, 7},
+      {"not stored", [](Script& s) { s.download = "-SERV1312.lbz"; }, 9},
+      {"tampered", [](Script& s) { s.unpack = 13; }, 8},
+      {"not writable", [](Script& s) { s.unpack = 5; }, 9},
+      {"activation refused", [](Script& s) { s.activate = 13; }, 8},
+      {"activation lost", [](Script& s) { s.activate = 14; }, 9},
+  };
+  for (const Case& c : cases) {
+    script_ = Script();
+    c.prepare(script_);
+    EXPECT_EQ(RunCommand({"kunde", "geheim"}), c.status) << c.name << ": " << err_;
+  }
+}
+
+// The offered package is the active one: "current", status 4, and nothing
+// is downloaded, so no ".lbz" is left behind.
+TEST_F(UpdateCommandTest, AlreadyCurrentDownloadsNothing) {
+  script_.current = "SERV1312.lbd";
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), kExitUpdateCurrent);
+  EXPECT_EQ(out_, "check: +SERV1312.lbz\ncurrent: SERV1312.lbd is the active package\n");
+  EXPECT_EQ(script_.calls, std::vector<std::string>{"check kunde geheim"});
+  script_.calls.clear();
+  EXPECT_EQ(RunCommand({"kunde", "geheim", "--check-only"}), kExitUpdateCurrent);
+  EXPECT_NE(out_.find("current: SERV1312.lbd"), std::string::npos) << out_;
+
+  // Found out only when unpacking (the server named the file differently):
+  // still "current", and the download is removed from the data directory.
+  TempDir data;
+  const std::string download = data.Write("SERV1312.lbz", "package");
+  DataSetupReport report;
+  report.directory = data.path();
+  SetDataSetupReport(report);
+  script_ = Script();
+  script_.check = "+neu.lbz";
+  script_.current = "SERV1312.lbd";
+  script_.unpack = 5;
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), kExitUpdateCurrent) << err_;
+  EXPECT_TRUE(data.List().empty()) << "the download was left behind";
+  SetDataSetupReport(DataSetupReport());
+}
+
 TEST_F(UpdateCommandTest, LatinOneTextsArePrintedAsUtf8) {
   script_.unpack = 13;
   script_.last_error = "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
-  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1);
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 8);
   EXPECT_NE(err_.find("Dateiinhalt \xC3\xBC" "berein"), std::string::npos)
       << err_;
 }
@@ -154,7 +214,7 @@ TEST_F(UpdateCommandTest, ControlCharactersFromOutsideAreEscaped) {
   script_.check = "+SERV\x1B]0;owned\x07" "1312.lbz";
   script_.download = "-SERV\x1B[2J\x9B" "1312.lbz";
   script_.last_error = "Heruntergeladene Datei SERV\x1B[2J\x9B" "1312.lbz: \xFC";
-  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1);
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 9);
   const std::string shown = out_ + err_;
   for (char c : shown) {
     const auto byte = static_cast<unsigned char>(c);

@@ -18,6 +18,10 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The build's bank data are valid until 2 March 2014: every JSON object
+// says that they have expired.
+const std::string kExpired = ",\"data_expired\":\"2014-03-02\"";
+
 std::string DataDirectory() {
   const char* dir = std::getenv("VEL_DATA_DIR");
   return dir != nullptr ? dir : "";
@@ -104,7 +108,7 @@ TEST_F(VelcheckDataTest, ChecksInJson) {
             "\"text\":\"Kontonummer ist ung\xC3\xBCltig (falsche Pr\xC3\xBC"
             "fziffer); BLZ wird demn\xC3\xA4" "chst ung\xC3\xBCltig; "
             "Nachfolge-BLZ bekannt\",\"result\":\"invalid\",\"deletion\":"
-            "\"successor\"}\n");
+            "\"successor\"" + kExpired + "}\n");
   const ToolResult no_check = Run({"check", "--json", "10010424", "77"});
   EXPECT_EQ(no_check.status, 3);
   EXPECT_TRUE(Contains(no_check.out, "\"code\":3,")) << no_check.out;
@@ -127,23 +131,32 @@ TEST_F(VelcheckDataTest, DerivesIbans) {
     std::string out;
   };
   const Case cases[] = {
-      {{"iban", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
-      {{"iban", "37040044", "0532013000", "--paper"}, 0,
+      {{"iban", "--plain", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
+      {{"iban", "--plain", "37040044", "0532013000", "--paper"}, 0,
        "DE89 3704 0044 0532 0130 00\n"},
+      // The bare construction builds an IBAN for an account that fails its
+      // check; the default (the rules with the account check) does not.
+      {{"iban", "--plain", "50010517", "5407161290"}, 0, "DE98500105175407161290\n"},
+      {{"iban", "50010517", "5407161290"}, 1,
+       "no IBAN: Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer) (*13)\n"},
+      {{"iban", "10060198", "1234567890"}, 1,
+       "no IBAN: the bank's IBAN rules forbid deriving an IBAN for this "
+       "account (*24 NS)\n"},
+      {{"iban", "--plain", "37040044*", "532013000"}, 2, ""},
       {{"iban", "--check", "37040044", "532013000"}, 0, "DE89370400440532013000\n"},
       {{"iban", "37040044+", "532013000"}, 0, "DE89370400440532013000\n"},
-      {{"iban", "99999999", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "1234567", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "370400440", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
-      {{"iban", "37040044", "12a"}, 1,
+      {{"iban", "--plain", "99999999", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "1234567", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "370400440", "1234"}, 1, "no IBAN: Bank existiert nicht (code -1)\n"},
+      {{"iban", "--plain", "37040044", "12a"}, 1,
        "no IBAN: Kontonummer darf nur Ziffern enthalten (code 12)\n"},
-      {{"iban", "37040044", "12345678901"}, 1,
+      {{"iban", "--plain", "37040044", "12345678901"}, 1,
        "no IBAN: Kontonummer ist zu lang (maximal zehn Stellen) (code 11)\n"},
-      {{"iban", "37040044", "0"}, 1,
+      {{"iban", "--plain", "37040044", "0"}, 1,
        "no IBAN: Kontonummer darf nicht null sein (code 14)\n"},
       {{"iban", "--rules", "37040044", "12a"}, 1,
        "no IBAN: Kontonummer darf nur Ziffern enthalten (code 12)\n"},
-      {{"iban", "37551670", "1234"}, 1,
+      {{"iban", "--plain", "37551670", "1234"}, 1,
        "no IBAN: Bank existiert nicht mehr; Nachfolge-BLZ bekannt (code -3)\n"},
       {{"iban", "--check", "10060198", "1234567890"}, 1,
        "no IBAN: Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer) (*13)\n"},
@@ -159,6 +172,8 @@ TEST_F(VelcheckDataTest, DerivesIbans) {
 
 TEST_F(VelcheckDataTest, DerivesIbansWithTheRules) {
   const ToolResult rules = Run({"iban", "--rules", "37040044", "532013000"});
+  // The rules are the default.
+  EXPECT_EQ(Run({"iban", "37040044", "532013000"}).out, rules.out);
   ASSERT_EQ(rules.status, 0) << rules.out << rules.err;
   const std::vector<std::string> lines = SplitLines(rules.out);
   ASSERT_EQ(lines.size(), 2u) << rules.out;
@@ -189,6 +204,10 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
       {{"testiban", "DE89370400440532013001"}, 1, 13},
       {{"testiban", "DE89-3704"}, 1, 12},
       {{"testiban", "GB29NWBK60161331926819"}, 0, 0},
+      // Right check digits, but no such country or not its length.
+      {{"testiban", "DE863704004405320130"}, 1, 0},
+      {{"testiban", "XX46370400440532013000"}, 1, 0},
+      {{"testiban", "GB29NWBK601613319268191234"}, 1, -1},
       {{"card", "4000000000000002"}, 0, 0},
       {{"card", "4000", "0000", "0000", "0002"}, 0, 0},
       {{"card", "4000 0000 0000 0002"}, 0, 0},
@@ -200,13 +219,21 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
   for (const auto& c : cases) {
     const ToolResult result = Run(c.args);
     EXPECT_EQ(result.status, c.status) << c.args[1];
-    EXPECT_TRUE(Contains(result.out, "(code " + std::to_string(c.code) + ")\n"))
-        << c.args[1] << ": " << result.out;
+    if (c.code >= 0) {
+      EXPECT_TRUE(Contains(result.out, "(code " + std::to_string(c.code) + ")\n"))
+          << c.args[1] << ": " << result.out;
+    }
+  }
+  // The answers speak of IBANs.
+  for (const char* iban : {"DE89370400440532013001", "DE89-3704", "DE863704004405320130"}) {
+    const ToolResult result = Run({"testiban", iban});
+    EXPECT_TRUE(Contains(result.out, "IBAN ")) << result.out;
+    EXPECT_FALSE(Contains(result.out, "Kontonummer")) << result.out;
   }
   const ToolResult json = Run({"--json", "card", "4000000000000002"});
   EXPECT_EQ(json.out,
             "{\"number\":\"4000000000000002\",\"code\":0,\"text\":\"Ok\","
-            "\"result\":\"valid\"}\n");
+            "\"result\":\"valid\"" + kExpired + "}\n");
 }
 
 TEST_F(VelcheckDataTest, ShowsABank) {
@@ -227,7 +254,7 @@ TEST_F(VelcheckDataTest, ShowsABank) {
   EXPECT_TRUE(Contains(json.out, "\"city\":\"K\xC3\xB6ln\"")) << json.out;
   EXPECT_TRUE(Contains(json.out, "\"method\":\"13\",\"pan\":\"24370\"")) << json.out;
   EXPECT_TRUE(Contains(json.out, "\"deletion_announced\":false,\"successor\":null,"
-                                 "\"result\":\"valid\"}"))
+                                 "\"result\":\"valid\"" + kExpired + "}"))
       << json.out;
 
   const ToolResult going = Run({"bank", "10060198"});
@@ -266,10 +293,25 @@ TEST_F(VelcheckDataTest, SearchesByName) {
   EXPECT_TRUE(Contains(words.err, "no bank matches"));
   EXPECT_EQ(Run({"search", "Commerzb"}).status, 0);
 
+  // By postcode and by city, upper and lower case alike.
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"search", "50447"}, {"search", "504"}, {"search", "--city", "K\xF6ln"},
+           {"search", "-c", "k\xF6ln"}, {"search", "--city", "K\xD6LN"}}) {
+    const ToolResult place = Run(args);
+    EXPECT_EQ(place.status, 0) << args.back() << place.err;
+    EXPECT_TRUE(Contains(place.out, "37040044  Commerzbank K\xF6ln")) << args.back();
+  }
+  EXPECT_FALSE(Contains(Run({"search", "50447"}).out, "  50672 ")) << "postcode prefix";
+  EXPECT_EQ(Run({"search", "00000"}).status, 1);
+  EXPECT_EQ(Run({"search", "--city", "Nirgendwo"}).status, 1);
+  const ToolResult utf8_city = RunUtf8({"search", "--city", "K\xC3\xB6ln"}, "");
+  EXPECT_TRUE(Contains(utf8_city.out, "37040044  Commerzbank K\xC3\xB6ln")) << utf8_city.out;
+
   const ToolResult full = Run({"--json", "search", "--full", "Commerzbank", "K\xF6ln"});
   EXPECT_TRUE(Contains(full.out, "{\"blz\":\"37040044\",\"short_name\":"
                                  "\"Commerzbank K\xC3\xB6ln\",\"name\":\"Commerzbank\","
-                                 "\"postcode\":\"50447\",\"city\":\"K\xC3\xB6ln\"}\n"))
+                                 "\"postcode\":\"50447\",\"city\":\"K\xC3\xB6ln\"" +
+                                 kExpired + "}\n"))
       << full.out;
 
   // Deleted banks are not found; nonsense and overlong patterns find nothing.
@@ -306,10 +348,14 @@ TEST_F(VelcheckDataTest, ShowsTheVersion) {
   const ToolResult json = Run({"--json", "version"});
   EXPECT_EQ(json.status, 0);
   EXPECT_TRUE(Contains(json.out, "\"year\":2013,\"quarter\":4,")) << json.out;
-  EXPECT_TRUE(Contains(json.out, "\"valid_from\":\"2013-12-09\",\"valid_until\":\"2014-03-02\"}"))
+  EXPECT_TRUE(Contains(json.out, "\"valid_from\":\"2013-12-09\",\"valid_until\":"
+                                 "\"2014-03-02\",\"days_after_validity\":"))
       << json.out;
   const ToolResult text = Run({"version"});
   EXPECT_TRUE(Contains(text.out, "BLZ-Stand: 09.12.13")) << text.out;
+  EXPECT_TRUE(Contains(text.out, "The data are out of date: the validity period "
+                                 "of the bank data ended on 2014-03-02, "))
+      << text.out;
 }
 
 TEST_F(VelcheckDataTest, BulkMode) {
@@ -324,20 +370,30 @@ TEST_F(VelcheckDataTest, BulkMode) {
   EXPECT_EQ(text.status, 2);
   EXPECT_EQ(SplitLines(text.out),
             (std::vector<std::string>{
-                "37040044;532013000;0;Ok",
-                "10060198;1234567890;213;Kontonummer ist ung\xC3\xBCltig (falsche "
+                "1;37040044;532013000;0;Ok",
+                "2;10060198;1234567890;213;Kontonummer ist ung\xC3\xBCltig (falsche "
                 "Pr\xC3\xBC" "fziffer); BLZ wird demn\xC3\xA4" "chst ung\xC3\xBCltig; "
                 "Nachfolge-BLZ bekannt",
-                "37040044;12a;12;Kontonummer darf nur Ziffern enthalten",
-                "99999999;1;-1;Bank existiert nicht"}));
-  EXPECT_EQ(text.err, "velcheck: line 3: expected BLZ;ACCOUNT, found no ';'\n");
+                "3;;;;expected at least 2 fields separated by ';', found 1",
+                "4;;;;",
+                "5;37040044;12a;12;Kontonummer darf nur Ziffern enthalten",
+                "6;99999999;1;-1;Bank existiert nicht"}));
+  EXPECT_EQ(text.err.substr(text.err.find('\n') + 1),
+            "velcheck: line 3: expected at least 2 fields separated by ';', found 1\n");
 
   const ToolResult json = Run({"--json", "bulk", "-"}, {}, input);
   const std::vector<std::string> lines = SplitLines(json.out);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_TRUE(Contains(lines[2], "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
-      << lines[2];
-  EXPECT_TRUE(Contains(lines[3], "\"result\":\"invalid\"")) << lines[3];
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(Contains(lines[4],
+                       "{\"line\":5,\"blz\":\"37040044\",\"account\":\"12a\",\"code\":12,"))
+      << lines[4];
+  EXPECT_TRUE(Contains(lines[5], "\"result\":\"invalid\"")) << lines[5];
+
+  // Quoted fields and a name column: the bank is found, the account checked.
+  const ToolResult quoted = Run({"bulk", "--blz-column", "2", "--account-column", "3"},
+                                {}, "\"Meier; Anna\";\"37040044\";\"532013000\"\n");
+  EXPECT_EQ(quoted.status, 0) << quoted.out << quoted.err;
+  EXPECT_EQ(quoted.out, "1;37040044;532013000;0;Ok\n");
 
   const ToolResult clean = Run({"bulk"}, {}, "37040044;532013000\n");
   EXPECT_EQ(clean.status, 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/velcheck/data_age.h"
 #include "tools/velcheck/tool_runner.h"
 
 namespace vel {
@@ -18,6 +19,14 @@ using Env = std::map<std::string, std::optional<std::string>>;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// The test package's validity period ended on 8 December 2013.
+int FixtureDaysAfterValidity() {
+  return DaysAfterValidity("2013-12-08", Today()).value_or(0);
+}
+std::string FixtureExpiry() {
+  return ExpiryText("2013-12-08", FixtureDaysAfterValidity());
 }
 
 class VelcheckProcessTest : public ::testing::Test {
@@ -69,7 +78,8 @@ TEST_F(VelcheckProcessTest, OverviewAndHelp) {
     const ToolResult help = Run(args);
     EXPECT_EQ(help.status, 0) << args[0];
     EXPECT_TRUE(Contains(help.out,
-                         "usage: velcheck iban BLZ ACCOUNT [--rules | --check] [--paper]"))
+                         "usage: velcheck iban BLZ ACCOUNT [--rules | --check | --plain] "
+                         "[--paper]"))
         << help.out;
     EXPECT_TRUE(Contains(help.out, "--paper")) << help.out;
   }
@@ -150,14 +160,17 @@ TEST_F(VelcheckProcessTest, DataOptionTakesEffectAndLeavesNoFileBehind) {
     EXPECT_EQ(result.out,
               "fixture 1\n"
               "Bank data 2013 quarter 3, revision 1, valid from 09.09.13 to "
-              "08.12.13\n");
+              "08.12.13\n"
+              "The data are out of date: " + FixtureExpiry() + ".\n");
     EXPECT_TRUE(tmp_.List().empty()) << "temporary configuration left behind";
   }
   const ToolResult json = Run({"--json", "--data", fixture_.path(), "version"});
   EXPECT_EQ(json.out,
             "{\"version\":\"fixture 1\",\"year\":2013,\"quarter\":3,"
             "\"revision\":1,\"valid_from\":\"2013-09-09\","
-            "\"valid_until\":\"2013-12-08\"}\n");
+            "\"valid_until\":\"2013-12-08\",\"days_after_validity\":" +
+                std::to_string(FixtureDaysAfterValidity()) +
+                ",\"data_expired\":\"2013-12-08\"}\n");
 }
 
 TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
@@ -185,6 +198,109 @@ TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
   EXPECT_TRUE(Contains(result.out, "fixture 1")) << result.out;
 }
 
+// A configuration that names no data directory is explained with the
+// reason the libraries' own reader gives: the file and what is wrong in it.
+TEST_F(VelcheckProcessTest, ConfigurationMistakesAreExplained) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[Other]\ndata=/x\n", "keinen Abschnitt [Directories]"},
+      {"[Directories]\ndatadir=/x\n", "keinen Eintrag data="},
+      {"[Directories]\ndata=\"\"\n", "leeres Datenverzeichnis"},
+      {"", "keinen Abschnitt [Directories]"},
+  };
+  for (const auto& [text, reason] : cases) {
+    const std::string file = tmp_.Write("mistake.conf", text);
+    const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
+    EXPECT_EQ(result.status, 2) << text;
+    EXPECT_TRUE(Contains(result.err, reason)) << text << ": " << result.err;
+    EXPECT_TRUE(Contains(result.err, file)) << result.err;
+  }
+  const std::string missing = tmp_.path() + "/missing.conf";
+  const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", missing}});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(Contains(result.err, "\"" + missing + "\" fehlt")) << result.err;
+}
+
+// "doctor" names the configuration file, the data directory, the packages
+// in it and, when none could be loaded, the reason; it runs even when the
+// configuration names no directory.
+TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
+  const ToolResult good =
+      Run({"doctor"}, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_TRUE(Contains(good.out, "configuration file  " + fixture_.path() +
+                                     "/VelCheck.conf\n"))
+      << good.out;
+  EXPECT_TRUE(Contains(good.out, "data directory      " + fixture_.path()))
+      << good.out;
+  EXPECT_TRUE(Contains(good.out, "packages found      SERV0001.lbd\n")) << good.out;
+  EXPECT_TRUE(Contains(good.out, "active package      SERV0001.lbd\n")) << good.out;
+  EXPECT_FALSE(Contains(good.out, "problem")) << good.out;
+
+  // A directory without a package: the package manager's reason.
+  const ToolResult empty = Run({"doctor", "--data", empty_.path()});
+  EXPECT_EQ(empty.status, 2) << empty.err;
+  EXPECT_TRUE(Contains(empty.out, "configuration file  none read (from --data)"))
+      << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "packages found      none\n")) << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "problem")) << empty.out;
+  EXPECT_TRUE(Contains(empty.out, "kein Datenpaket")) << empty.out;
+
+  // A configuration without a directory: the reader's reason, no library.
+  const std::string none = tmp_.Write("none.conf", "[Directories]\n");
+  const ToolResult unset = Run({"--json", "doctor"}, {{"VELCHECK_CONF", none}});
+  EXPECT_EQ(unset.status, 2) << unset.err;
+  EXPECT_TRUE(Contains(unset.out, "\"config_file\":\"" + none + "\"")) << unset.out;
+  EXPECT_TRUE(Contains(unset.out, "keinen Eintrag data=")) << unset.out;
+  EXPECT_TRUE(Contains(unset.out, "\"result\":\"error\"")) << unset.out;
+}
+
+// Expired bank data are reported once on standard error by every command
+// of the account-check library, and as a field of every JSON object.
+TEST_F(VelcheckProcessTest, ExpiredDataAreReportedOnce) {
+  const std::string warning = "velcheck: warning: " + FixtureExpiry() +
+                              "; \"velcheck update\" fetches current data\n";
+  const ToolResult text = Run({"--data", fixture_.path(), "check", "1", "2"});
+  EXPECT_EQ(text.err, warning);
+  const ToolResult bulk =
+      Run({"--json", "--data", fixture_.path(), "bulk"}, {}, "1;2\n3;4\n");
+  EXPECT_EQ(bulk.err, warning);
+  size_t objects = 0;
+  for (size_t at = 0; (at = bulk.out.find("\"data_expired\":\"2013-12-08\"}\n", at)) !=
+                      std::string::npos;
+       ++at) {
+    ++objects;
+  }
+  EXPECT_EQ(objects, 2u) << bulk.out;
+  // Commands of the other libraries do not read the bank data's validity.
+  const ToolResult workdays =
+      Run({"--data", fixture_.path(), "workdays", "2024", "1"});
+  EXPECT_EQ(workdays.err.find("warning"), std::string::npos) << workdays.err;
+}
+
+// The manual page and the bash completion come from the commands' own
+// declarations and help texts.
+TEST_F(VelcheckProcessTest, ManPageAndCompletionFollowTheHelp) {
+  const ToolResult man = Run({"help", "--man-page"});
+  EXPECT_EQ(man.status, 0);
+  EXPECT_EQ(man.out.rfind(".TH VELCHECK 1", 0), 0u) << man.out.substr(0, 80);
+  const ToolResult completion = Run({"help", "--bash-completion"});
+  EXPECT_EQ(completion.status, 0);
+  EXPECT_TRUE(Contains(completion.out, "complete -o default -F _velcheck velcheck\n"));
+  for (const char* command : {"check", "bulk", "iban", "testiban", "dtaus", "update",
+                              "doctor", "workdays", "search"}) {
+    EXPECT_TRUE(Contains(man.out, std::string(".SS ") + command + "\n")) << command;
+    EXPECT_TRUE(Contains(completion.out, std::string("    ") + command + ") ")) << command;
+    // The synopsis of the help, with roff's minus signs.
+    std::string synopsis = Run({"help", command}).out;
+    synopsis = synopsis.substr(0, synopsis.find('\n'));
+    std::string roff;
+    for (char c : synopsis) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_TRUE(Contains(man.out, roff)) << roff;
+  }
+  EXPECT_TRUE(Contains(completion.out, "--blz-column")) << completion.out;
+  EXPECT_TRUE(Contains(completion.out, "--plain")) << completion.out;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
@@ -205,7 +321,7 @@ TEST_F(VelcheckProcessTest, TypedTextReachesTheLibraryAsLatin1) {
   };
   const Case cases[] = {
       {"C.UTF-8", 1000 + 2 + 1},  // decoded to one Latin-1 byte
-      {"C", 1000 + 2 + 2},        // an 8-bit terminal: bytes pass unchanged
+      {"C", 1000 + 2 + 1},        // no UTF-8 locale, but valid UTF-8: decoded
   };
   for (const auto& c : cases) {
     const ToolResult result =
@@ -214,9 +330,8 @@ TEST_F(VelcheckProcessTest, TypedTextReachesTheLibraryAsLatin1) {
     EXPECT_TRUE(Contains(result.out, "\"code\":" + std::to_string(c.expected_code)))
         << c.locale << ": " << result.out << result.err;
   }
-  // In JSON the account comes back as UTF-8 in both cases: the UTF-8
-  // terminal's text round-trips, the 8-bit terminal's two bytes are two
-  // Latin-1 characters.
+  // In JSON the account comes back as UTF-8 in both cases; a Latin-1 byte
+  // typed on an 8-bit terminal (not valid UTF-8) passes as it is.
   const ToolResult utf8 =
       Run({"--json", "--data", fixture_.path(), "check", "1", a_umlaut_utf8},
           {{"LC_ALL", "C.UTF-8"}});
@@ -247,12 +362,20 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
     const ToolResult result = Run(full, {}, input);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
-              "velcheck: line 1: expected BLZ;ACCOUNT, found no ';'\n"
-              "velcheck: line 3: expected BLZ;ACCOUNT, found more than one ';'\n"
+              "velcheck: warning: " + FixtureExpiry() +
+                  "; \"velcheck update\" fetches current data\n"
+              "velcheck: line 1: expected at least 2 fields separated by ';', "
+              "found 1\n"
               "velcheck: line 4: line too long\n");
-    // The good line was answered: "12+" and "345" make 1006.
-    EXPECT_TRUE(Contains(result.out, "12;345;1006;")) << result.out;
-    EXPECT_EQ(SplitLines(result.out).size(), 1u);
+    // Every line has its answer, in order; a third column is allowed.
+    // "12+" and "345" make 1006.
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out;
+    EXPECT_EQ(lines[0], "1;;;;expected at least 2 fields separated by ';', found 1");
+    EXPECT_EQ(lines[1], "2;;;;");
+    EXPECT_EQ(lines[2].substr(0, 11), "3;1;2;1003;");
+    EXPECT_EQ(lines[3], "4;;;;line too long");
+    EXPECT_EQ(lines[4].substr(0, 13), "5;12;345;1006");
   }
   const std::string file = fixture_.Write("input.txt", input);
   const ToolResult from_file = Run({"--data", fixture_.path(), "--json", "bulk", file});
@@ -261,14 +384,48 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
   EXPECT_EQ(from_file.status, 2);
 }
 
+// A CSV file as exported by a spreadsheet: a header, a name column with the
+// delimiter inside quotes, quoted numbers, a tab as the delimiter.
+TEST_F(VelcheckProcessTest, BulkReadsCsvFiles) {
+  const std::string file = tmp_.Write(
+      "accounts.csv",
+      "Name,BLZ,Konto\r\n\"M\xC3\xBCller, Hans\",\"12\",\"345\"\r\n");
+  const ToolResult csv =
+      Run({"--data", fixture_.path(), "bulk", file, "--delimiter", ",",
+           "--blz-column", "2", "--account-column=3", "--header"});
+  const std::vector<std::string> lines = SplitLines(csv.out);
+  ASSERT_EQ(lines.size(), 2u) << csv.out << csv.err;
+  EXPECT_EQ(lines[0], "line;blz;account;code;text");
+  EXPECT_EQ(lines[1].substr(0, 13), "2;12;345;1006") << lines[1];
+
+  const ToolResult tab = Run({"--data", fixture_.path(), "bulk", "-d", "tab",
+                              "--json-array"},
+                             {}, "x\t12\t345\n");
+  EXPECT_EQ(tab.out.substr(0, 2), "[\n") << tab.out;
+  EXPECT_TRUE(Contains(tab.out, "{\"line\":1,\"blz\":\"x\",\"account\":\"12\"")) << tab.out;
+  EXPECT_EQ(tab.out.substr(tab.out.size() - 3), "\n]\n") << tab.out;
+
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"bulk", "--delimiter", ";;"},
+           {"bulk", "--blz-column", "0"},
+           {"bulk", "--account-column", "x"},
+           {"bulk", "--blz-column", "2"}}) {
+    std::vector<std::string> full = {"--data", fixture_.path()};
+    full.insert(full.end(), args.begin(), args.end());
+    EXPECT_EQ(Run(full, {}, "").status, 2) << args[1] << " " << args[2];
+  }
+}
+
 TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
   const ToolResult no_data =
       Run({"--data", empty_.path(), "bulk"}, {}, "bad\n37040044;1\n37040044;2\n");
   EXPECT_EQ(no_data.status, 2);
   EXPECT_EQ(SplitLines(no_data.out),
-            std::vector<std::string>{"37040044;1;-999;Datendatei ist nicht geladen "
-                                     "und konnte auch nicht geladen werden"});
-  EXPECT_TRUE(Contains(no_data.err, "line 1: expected BLZ;ACCOUNT"));
+            (std::vector<std::string>{
+                "1;;;;expected at least 2 fields separated by ';', found 1",
+                "2;37040044;1;-999;Datendatei ist nicht geladen "
+                "und konnte auch nicht geladen werden"}));
+  EXPECT_TRUE(Contains(no_data.err, "line 1: expected at least 2 fields"));
   EXPECT_TRUE(Contains(no_data.err, "line 2: Datendatei ist nicht geladen"));
 
   const ToolResult missing =
@@ -356,8 +513,11 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
   };
   const Case cases[] = {
       {"check", "usage: velcheck check BLZ ACCOUNT\n", nullptr},
-      {"bulk", "usage: velcheck bulk [FILE]\n", nullptr},
-      {"search", "usage: velcheck search PATTERN... [--full] [--words]\n",
+      {"bulk",
+       "usage: velcheck bulk [FILE] [--delimiter CHAR] [--blz-column N] "
+       "[--account-column N] [--header] [--json-array]\n",
+       "  -d, --delimiter CHAR"},
+      {"search", "usage: velcheck search PATTERN... [--full] [--city] [--words]\n",
        "  -w, --words  a word must match"},
       {"workdays",
        "usage: velcheck workdays YEAR PERIOD [--saturdays] [--holidays LIST] "
