@@ -42,6 +42,8 @@ function(vel_add_api_library)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS ${A_NAME} EXPORT VelCheckTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The installed CMake package configuration lists exactly these.
+  set_property(GLOBAL APPEND PROPERTY VEL_API_LIBRARIES ${A_NAME})
   set(PC_NAME ${A_NAME})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/api_library.pc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}.pc @ONLY)
