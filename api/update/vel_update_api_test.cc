@@ -19,7 +19,7 @@
 namespace vel {
 namespace {
 
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::TestServerProcess;
 
@@ -31,12 +31,12 @@ class VelUpdateApiTest : public ::testing::Test {
   static void SetUpTestSuite() {
     data_ = new TempDir();
     served_ = new TempDir();
-    test::WriteFileOrDie(data_->path() + "VelCheck.conf",
+    test::WriteFileBytes(data_->path() + "VelCheck.conf",
                          "[Directories]\ndata=" + data_->path() + "\n");
     std::filesystem::copy_file(FIXTURE_V1, data_->path() + "SERV0001.lbd");
-    test::WriteFileOrDie(
+    test::WriteFileBytes(
         served_->path() + "SERV0002.lbz",
-        test::SignedPackage(ReadFileOrEmpty(FIXTURE_V2), "Fixture 2"));
+        test::SignedPackage(ReadFileBytes(FIXTURE_V2), "Fixture 2"));
     server_ = new TestServerProcess(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
                                     served_->path());
     ::setenv("VELCHECK_CONF", (data_->path() + "VelCheck.conf").c_str(), 1);
@@ -123,8 +123,8 @@ TEST_F(VelUpdateApiTest, TimeoutAndProxySettingsApplyToLaterRequests) {
 TEST_F(VelUpdateApiTest, DownloadStoresThePackageWithoutMakingItNewest) {
   EXPECT_STREQ(VelUpdateServerDownload("kunde", "geheim"), "+SERV0002.lbz");
   EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbz"),
-            ReadFileOrEmpty(served_->path() + "SERV0002.lbz"));
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbz"),
+            ReadFileBytes(served_->path() + "SERV0002.lbz"));
   EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0001.lbd");
 }
 
@@ -142,19 +142,19 @@ TEST_F(VelUpdateApiTest, UnpackAndActivateTheNewRelease) {
   EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
   EXPECT_EQ(ShortStringView(VelPackage()->GetTrailer().VersionText, 48),
             "Fixture 2");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"),
-            ReadFileOrEmpty(FIXTURE_V2));
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbd"),
+            ReadFileBytes(FIXTURE_V2));
   EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0002.lbd");
   EXPECT_EQ(VelUpdateActivate("SERV0002.lbd"), VEL_UPDATE_OK);
   EXPECT_STREQ(VelUpdateGetCurrentFileName(), "SERV0002.lbd");
 }
 
 TEST_F(VelUpdateApiTest, TheLoadedPackageIsNeverOverwritten) {
-  const std::string before = ReadFileOrEmpty(data_->path() + "SERV0002.lbd");
+  const std::string before = ReadFileBytes(data_->path() + "SERV0002.lbd");
   EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_TARGET_ERROR);
   EXPECT_STREQ(VelUpdateGetLastError(),
                "Zieldatei SERV0002.lbd ist bereits aktiviert");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"), before);
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbd"), before);
 }
 
 #else
@@ -176,8 +176,8 @@ TEST_F(VelUpdateApiTest, ActivateWithAnEmptyNameLoadsTheNewest) {
 TEST_F(VelUpdateApiTest, ForgedPackageIsRefused) {
   // A real package with a made-up signature.
   const std::string forged =
-      test::PackWithSignatureText(ReadFileOrEmpty(FIXTURE_V2), "12345");
-  test::WriteFileOrDie(data_->path() + "SERV0009.lbz", forged);
+      test::PackWithSignatureText(ReadFileBytes(FIXTURE_V2), "12345");
+  test::WriteFileBytes(data_->path() + "SERV0009.lbz", forged);
   EXPECT_EQ(VelUpdateUnpack("SERV0009.lbz"), VEL_UPDATE_DAMAGED);
   EXPECT_STREQ(VelUpdateGetLastError(), kSignatureText);
   EXPECT_FALSE(test::FileExists(data_->path() + "SERV0009.lbd"));

@@ -16,7 +16,7 @@ namespace {
 
 using test::FakeUpdateContext;
 using test::ListDirectory;
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::TestServerProcess;
 
@@ -49,7 +49,7 @@ class UpdateServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     package_ = test::SignedPackage(test::SamplePayload(50000, 21), "1312");
-    test::WriteFileOrDie(served_.path() + "SERV1312.lbz", package_);
+    test::WriteFileBytes(served_.path() + "SERV1312.lbz", package_);
     server_ = std::make_unique<TestServerProcess>(
         VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT, served_.path());
     context_.data_directory = data_.path();
@@ -91,10 +91,10 @@ TEST_F(UpdateServerTest, CheckAsksWithHeadAndTheExactQuery) {
 }
 
 TEST_F(UpdateServerTest, DownloadStoresThePackage) {
-  test::WriteFileOrDie(data_.path() + "SERV1312.lbz", "older download");
+  test::WriteFileBytes(data_.path() + "SERV1312.lbz", "older download");
   EXPECT_EQ(Download(), "+SERV1312.lbz");
   EXPECT_EQ(context_.last_error, "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbz"), package_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbz"), package_);
   EXPECT_EQ(ListDirectory(data_.path()),
             std::vector<std::string>{"SERV1312.lbz"});
   const std::string log = server_->Get("/_log");
@@ -254,7 +254,7 @@ TEST_F(UpdateProxyTest, RequestsGoThroughTheConfiguredProxy) {
   settings_.proxy_port = proxy_->port();
   EXPECT_EQ(Check(), "+SERV1312.lbz");
   EXPECT_EQ(Download(), "+SERV1312.lbz");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbz"), package_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbz"), package_);
   const std::string proxied = proxy_->Get("/_log");
   const std::string absolute = "\"path\": \"" + server_->url() + kQuery;
   EXPECT_NE(proxied.find("\"method\": \"HEAD\", " + absolute), std::string::npos)

@@ -273,8 +273,8 @@ Integer TVelCheckObjectClass::TestIban(const std::string& iban) const {
 
 std::string TVelCheckObjectClass::GetIban(const std::string& blz,
                                           const std::string& kto,
-                                          bool flag) const {
-  return vel::GetIban(*this, blz, kto, flag);
+                                          bool formatted) const {
+  return vel::GetIban(*this, blz, kto, formatted);
 }
 
 std::string TVelCheckObjectClass::GetBic(const std::string& text) const {

@@ -26,7 +26,7 @@ std::string TestKey() {
 TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
   test::TempDir dir;
   const std::string payload = test::SamplePayload(100000, 31);
-  test::WriteFileOrDie(dir.path() + "built.lbd", payload);
+  test::WriteFileBytes(dir.path() + "built.lbd", payload);
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                 " --input " + dir.path() + "built.lbd --output " + dir.path() +
                 "SERV1312.lbz --version-text 'Release 13/4' --year 2013"
@@ -37,7 +37,7 @@ TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
   context.data_directory = dir.path();
   TPackageUpdater updater(context, test::TestPublicKey());
   ASSERT_EQ(updater.Unpack("SERV1312.lbz"), 0) << context.last_error;
-  EXPECT_EQ(test::ReadFileOrEmpty(dir.path() + "SERV1312.lbd"), payload);
+  EXPECT_EQ(test::ReadFileBytes(dir.path() + "SERV1312.lbd"), payload);
   const TVersionRecord& trailer = context.trailer;
   EXPECT_EQ(ShortStringView(trailer.Marker, 8), "TarvoKey");
   EXPECT_EQ(ShortStringView(trailer.PackageName, 16), "VelObjects");
@@ -58,7 +58,7 @@ TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
 
 TEST(PublishPackage, RefusesBadArguments) {
   test::TempDir dir;
-  test::WriteFileOrDie(dir.path() + "built.lbd", "x");
+  test::WriteFileBytes(dir.path() + "built.lbd", "x");
   const std::string base = std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                            " --input " + dir.path() + "built.lbd --output " +
                            dir.path() + "out.lbz";
@@ -88,9 +88,9 @@ TEST(Keygen, NewKeyPairSignsAndVerifies) {
   EXPECT_LE(BroadLength(public_key->modulus), 74);
   ASSERT_TRUE(ReadPrivateKeyFile(dir.path() + "priv.key", &error).has_value())
       << error;
-  EXPECT_NE(test::ReadFileOrEmpty(dir.path() + "priv.key").find("TEST KEY ONLY"),
+  EXPECT_NE(test::ReadFileBytes(dir.path() + "priv.key").find("TEST KEY ONLY"),
             std::string::npos);
-  test::WriteFileOrDie(dir.path() + "p.lbd", "payload");
+  test::WriteFileBytes(dir.path() + "p.lbd", "payload");
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + dir.path() +
                 "priv.key --input " + dir.path() + "p.lbd --output " +
                 dir.path() + "p.lbz"),
