@@ -3,31 +3,21 @@
 #ifndef VEL_BASE_TEST_PACKAGE_DIR_H_
 #define VEL_BASE_TEST_PACKAGE_DIR_H_
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "base/test_support/test_files.h"
+
 namespace vel {
 
 class TestPackageDir {
  public:
-  TestPackageDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velpkg-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("mkdtemp failed");
-    }
-    path_ = pattern;
-    config_ = path_ + "/VelCheck.conf";
+  TestPackageDir()
+      : path_(dir_.path().substr(0, dir_.path().size() - 1)),
+        config_(path_ + "/VelCheck.conf") {
     WriteConfig("[Directories]\ndata=" + path_ + "\n");
-  }
-  ~TestPackageDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
   }
   TestPackageDir(const TestPackageDir&) = delete;
   TestPackageDir& operator=(const TestPackageDir&) = delete;
@@ -52,12 +42,11 @@ class TestPackageDir {
   }
 
   static void WriteFile(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file);
+    test::WriteFileBytes(file, text);
   }
 
  private:
+  test::TempDir dir_;  // first: made before and removed after the names
   std::string path_;
   std::string config_;
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/export.h"
 
@@ -33,6 +34,33 @@ inline int CompareIgnoreCase(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+// True when `text` is not empty and holds only the digits 0 to 9.
+inline bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// True when every byte of `word` is a digit "0".."9": for characters copied
+// into an unsigned integer with memcpy, so that 2 or 8 of them are tested
+// at once. A byte is a digit when its high half is 3 and adding 6 keeps it
+// there (no byte can carry into the next one while its high half is 3).
+template <typename Word>
+constexpr bool AllDigitBytes(Word word) {
+  static_assert(std::is_unsigned_v<Word>);
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;  // 0x0101...
+  constexpr Word kHighHalves = static_cast<Word>(0xF0 * kOnes);
+  constexpr Word kThrees = static_cast<Word>(0x30 * kOnes);
+  constexpr Word kSixes = static_cast<Word>(0x06 * kOnes);
+  // Both tests without a branch between them.
+  return static_cast<bool>(
+      static_cast<int>((word & kHighHalves) == kThrees) &
+      static_cast<int>((static_cast<Word>(word + kSixes) & kHighHalves) ==
+                       kThrees));
 }
 
 // Removes blanks, tabs and line-end characters at both ends.

@@ -8,6 +8,8 @@
 // libraries reach a service only through these virtual operations, so the
 // declaration order below is the contract between the libraries and every
 // build of the data package: never reorder, insert or change a signature.
+// slot_contract_test.cc fails when the declaration order and the slot
+// numbers disagree.
 //
 // A slot that a class does not implement throws TAbstractCallError. The
 // proxies only call slots of their own class, and they catch every
@@ -181,67 +183,82 @@ class VEL_BASE_API TVelBaseObject {
   // Slot 4: detail of the last operation. The base answers a fixed text.
   virtual std::string GetLastError();
 
-  // Account check, slots 18 to 21.
+  // Account check, slots 18 to 21. `partial`: a word of the pattern may
+  // stand anywhere in a name, not only as a whole word.
   virtual std::string GetFirstBank();
   virtual std::string GetNextBank();
-  virtual std::string GetFirstMatch(const std::string& pattern, bool full);
+  virtual std::string GetFirstMatch(const std::string& pattern, bool partial);
   virtual std::string GetNextMatch();
 
   // Statement import, slot 22.
-  virtual Integer ReadMt940(Integer mode, const std::string& a1,
-                            const std::string& a2, const std::string& a3,
-                            const std::string& a4, const std::string& a5,
+  virtual Integer ReadMt940(Integer mode, const std::string& text1,
+                            const std::string& text2, const std::string& text3,
+                            const std::string& text4, const std::string& text5,
                             Integer flags);
 
   // DTAUS files, slots 23 to 26.
-  virtual Integer CreateFile(const std::string& s1, const std::string& s2,
-                             const std::string& s3, const std::string& s4,
-                             const std::string& s5, Integer i1, Integer i2,
-                             Integer i3);
-  virtual Integer WriteFile(const std::string& s1, const std::string& s2,
-                            const std::string& s3, const std::string& s4,
-                            const std::string& s5, Integer i1, Integer i2,
+  virtual Integer CreateFile(const std::string& file_name,
+                             const std::string& blz, const std::string& kto,
+                             const std::string& name,
+                             const std::string& reference, Integer file_type,
+                             Integer check_accounts, Integer days_ahead);
+  virtual Integer WriteFile(const std::string& blz, const std::string& kto,
+                            const std::string& name,
+                            const std::string& purpose,
+                            const std::string& customer_number,
+                            Integer text_key, Integer text_key_extension,
                             Currency amount);
   virtual Integer CloseFile();
   virtual Integer CheckFile(const std::string& file_name);
 
   // SEPA files, slots 27 to 47.
   virtual Integer SetSepaVersion(Integer version);
-  virtual void SetBankDays(Integer i1, Integer i2, Integer i3);
+  virtual void SetBankDays(Integer credit_days, Integer short_days,
+                           Integer long_days);
   virtual void SetBankHour(Integer hour);
   virtual std::string GetShortDueDate();
   virtual std::string GetLongDueDate();
   virtual std::string GetActualDueDate();
-  virtual Integer OpenCredit(const std::string& s1, const std::string& s2,
-                             const std::string& s3, const std::string& s4,
-                             const std::string& s5, const std::string& s6,
-                             const std::string& s7);
-  virtual Integer WriteCredit(Currency amount, const std::string& s1,
-                              const std::string& s2, const std::string& s3,
-                              const std::string& s4, const std::string& s5,
-                              const std::string& s6);
+  virtual Integer OpenCredit(const std::string& msg_id,
+                             const std::string& pmt_inf_id,
+                             const std::string& initg_pty_name,
+                             const std::string& ctgy_purp,
+                             const std::string& dbtr_name,
+                             const std::string& iban, const std::string& bic);
+  virtual Integer WriteCredit(Currency amount, const std::string& name,
+                              const std::string& iban, const std::string& bic,
+                              const std::string& purpose,
+                              const std::string& end_to_end_id,
+                              const std::string& remittance_info);
   virtual Integer CloseCredit(const std::string& file_name);
-  virtual Integer OpenDebit(Integer type, const std::string& s1,
-                            const std::string& s2, const std::string& s3,
-                            const std::string& s4, const std::string& s5,
-                            const std::string& s6, const std::string& s7);
-  virtual Integer WriteDebit(Integer i1, Integer i2, Currency amount,
-                             const std::string& s1, const std::string& s2,
-                             const std::string& s3, const std::string& s4,
-                             const std::string& s5, const std::string& s6,
-                             const std::string& s7, const std::string& s8);
+  virtual Integer OpenDebit(Integer client, const std::string& msg_id,
+                            const std::string& initg_pty_name,
+                            const std::string& ctgy_purp,
+                            const std::string& cdtr_name,
+                            const std::string& iban, const std::string& bic,
+                            const std::string& creditor_id);
+  virtual Integer WriteDebit(Integer customer, Integer sequence_type,
+                             Currency amount, const std::string& dbtr_name,
+                             const std::string& iban, const std::string& bic,
+                             const std::string& purpose,
+                             const std::string& end_to_end_id,
+                             const std::string& remittance_info,
+                             const std::string& mandate_id,
+                             const std::string& date_of_signature);
   virtual Integer CloseDebit(const std::string& file_name);
   virtual Integer SetDbDirectory(const std::string& directory);
   virtual std::string GetDbDirectory();
   virtual Integer TestDbDirectory();
   virtual std::string GetTempList();
-  virtual Integer DeleteTemp(Integer number);
-  virtual Integer MergeTemp(Integer number);
+  virtual Integer DeleteTemp(Integer client);
+  virtual Integer MergeTemp(Integer client);
   virtual Integer ExportToFile(Integer kind, const std::string& file_name);
   virtual Integer ImportFromFile(Integer kind, const std::string& file_name);
-  virtual Integer SepaCommand(const std::string& command, Integer i1,
-                              Integer i2, Integer i3, const std::string& s1,
-                              const std::string& s2, const std::string& s3);
+  virtual Integer SepaCommand(const std::string& command, Integer int1,
+                              Integer int2, Integer int3,
+                              const std::string& text1,
+                              const std::string& text2,
+                              const std::string& text3);
 
   // BIC test, slots 49 to 51.
   virtual void SetProxy(const std::string& host, Integer port);
@@ -279,8 +296,9 @@ class VEL_BASE_API TVelBaseObjectClass {
                              const std::string& kto) const;
   virtual Integer TestCC(const std::string& card_number) const;
   virtual Integer TestIban(const std::string& iban) const;
+  // `formatted`: the paper form, a blank after every four characters.
   virtual std::string GetIban(const std::string& blz, const std::string& kto,
-                              bool flag) const;
+                              bool formatted) const;
   virtual std::string GetBic(const std::string& blz) const;
   virtual std::string GetBankName58(const std::string& blz) const;
   virtual std::string GetBankName20(const std::string& blz) const;
@@ -289,8 +307,8 @@ class VEL_BASE_API TVelBaseObjectClass {
   virtual std::string GetBankOrt(const std::string& blz) const;
 
   // Working days, slot 48.
-  virtual Integer Arbeitstage(Integer i1, Integer i2, Integer i3,
-                              Integer i4) const;
+  virtual Integer Arbeitstage(Integer year, Integer period, Integer saturdays,
+                              Integer holidays) const;
 };
 
 // The text of the base GetErrorMessage for `code`.

@@ -1,16 +1,17 @@
 # Helpers shared by all directories.
 
 # vel_add_test(NAME name SOURCES src... LIBS lib...)
-# A GoogleTest executable registered with CTest. Tests run from the build
-# directory; VEL_DATA_DIR and VEL_SOURCE_DIR are passed as environment.
+# A GoogleTest executable registered with CTest, linked with the shared
+# test helpers (base/test_support). Tests run from the build directory;
+# VEL_DATA_DIR and VEL_SOURCE_DIR are passed as environment.
 function(vel_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT VEL_BUILD_TESTS)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main
-                        Threads::Threads)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vel_test_support
+                        GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT
@@ -42,6 +43,8 @@ function(vel_add_api_library)
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   install(TARGETS ${A_NAME} EXPORT VelCheckTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The installed CMake package configuration lists exactly these.
+  set_property(GLOBAL APPEND PROPERTY VEL_API_LIBRARIES ${A_NAME})
   set(PC_NAME ${A_NAME})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/api_library.pc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}.pc @ONLY)

@@ -13,10 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "base/local_clock.h"
 #include "base/package_object.h"
 #include "objects/dtaus/dtaus_object.h"
 
 namespace {
+
+// The A record's date: a fixed day, so that a run does not depend on when.
+vel::TLocalTime September9th2013() { return vel::TLocalTime{2013, 9, 9, 10, 0}; }
 
 class SomeRefused : public vel::TVelBaseObjectClass {
  public:
@@ -33,7 +37,8 @@ struct Setup {
   Setup()
       : dir("/tmp/dtaus_fuzz_" + std::to_string(getpid())),
         manager(dir + "/none.conf"),
-        velclass([this] { return &manager; }, [] { return vel::TDtausDate{2013, 9, 9}; }) {
+        velclass([this] { return &manager; }) {
+    vel::SetLocalClock(&September9th2013);
     mkdir(dir.c_str(), 0700);
     manager.RegisterVelClass(vel::kAccountCheckClassName, &check);
     object = velclass.Create();

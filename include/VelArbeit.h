@@ -54,6 +54,10 @@ extern "C" {
 /* Result of VelArbeitArbeitstage for an undefined period or a year outside
  * 1..9999. */
 #define VEL_ARBEIT_INVALID_PARAMETERS (-1)
+/* Results of VelArbeitArbeitstage without a data package that provides the
+ * service, and after a failure inside it. */
+#define VEL_ARBEIT_NO_DATA_PACKAGE (-999)
+#define VEL_ARBEIT_SERVICE_FAILURE (-998)
 
 /* Text of a result code: -1 names the invalid parameters; any other code
  * gives "Es ist der unbekannte Fehler Nr. <code> aufgetreten.". */

@@ -81,6 +81,10 @@ extern "C" {
 #define VEL_DTAUS_UNKNOWN_QUERY (-431)     /* CheckFile: "*x" unknown */
 #define VEL_DTAUS_INCOMPLETE_FILE (-432)   /* CheckFile: the file ends inside
                                               a block or record */
+#define VEL_DTAUS_NO_DATA_PACKAGE (-999)   /* any function: no data package
+                                              provides the DTAUS service */
+#define VEL_DTAUS_SERVICE_FAILURE (-998)   /* any function: the service
+                                              failed inside */
 
 /* German text of a result code. */
 const char* VelDtausGetErrorMessage(int code);

@@ -37,6 +37,9 @@ extern "C" {
 #define VEL_READ_STATEMENT_NOT_OPENED 4
 #define VEL_READ_STATEMENT_WRITE_FAILED 5
 #define VEL_READ_TURNOVER_WRITE_FAILED 6
+#define VEL_READ_NO_DATA_PACKAGE (-999)  /* no data package provides the
+                                            statement service */
+#define VEL_READ_SERVICE_FAILURE (-998)  /* the service failed inside */
 
 /* German text of a result code of VelReadReadMt940; "Unbekannter
  * Fehlercode Nr. <code>" for any other code. */

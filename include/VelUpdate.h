@@ -49,6 +49,13 @@ extern "C" {
                                       writable */
 #define VEL_UPDATE_DAMAGED 13      /* damaged, forged or refused package */
 #define VEL_UPDATE_LOST 14         /* new and previous package both failed */
+#define VEL_UPDATE_SERVICE_FAILURE (-998) /* internal failure (for example
+                                             exhausted memory) */
+
+/* First character of the texts of VelUpdateServerCheck and
+ * VelUpdateServerDownload: success, or failure. */
+#define VEL_UPDATE_TEXT_OK '+'
+#define VEL_UPDATE_TEXT_FAILED '-'
 
 /* Text of a result code of VelUpdateUnpack or VelUpdateActivate. */
 const char* VelUpdateGetErrorMessage(int code);

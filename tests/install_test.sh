@@ -76,6 +76,20 @@ project(consumer C)
 find_package(VelCheck REQUIRED)
 add_executable(consumer version_main.c)
 target_link_libraries(consumer PRIVATE VelCheck::VelCheck)
+# The configuration names only targets that exist, among them every library
+# whose header is installed.
+foreach(target IN LISTS VELCHECK_TARGETS)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "VelCheckConfig.cmake names ${target}, which does not exist")
+  endif()
+endforeach()
+file(GLOB headers "${VelCheck_DIR}/../../../include/Vel*.h")
+foreach(header IN LISTS headers)
+  get_filename_component(library "${header}" NAME_WE)
+  if(NOT "VelCheck::${library}" IN_LIST VELCHECK_TARGETS)
+    message(FATAL_ERROR "VelCheckConfig.cmake lacks VelCheck::${library}")
+  endif()
+endforeach()
 CMAKE
 cmake -S "$work/consumer" -B "$work/consumer/build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_C_FLAGS="${VEL_SANITIZE_FLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${VEL_SANITIZE_FLAGS:-}" >/dev/null

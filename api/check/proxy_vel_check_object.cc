@@ -106,13 +106,16 @@ std::string TProxyVelCheckObject::GetNextMatch() {
 std::string FormatVersionExtended(const TVersionRecord& record) {
   auto boolean = [](uint8_t flag) { return flag != 0 ? "True" : "False"; };
   std::string text = ReadShortString(record.VersionText, 48);
-  text += "~" + std::to_string(record.Year);
-  text += "~" + std::to_string(record.Quarter);
-  text += "~" + std::to_string(record.Revision);
-  text += "~" + FormatDdMmYy(record.ValidFrom);
-  text += "~" + FormatDdMmYy(record.ValidUntil);
-  text += std::string("~") + boolean(record.Flag1);
-  text += std::string("~") + boolean(record.Flag2);
+  // Field by field with +=: GCC 12 at -O3 warns falsely (-Wrestrict)
+  // about a literal put in front of a temporary string.
+  for (const std::string& field :
+       {std::to_string(record.Year), std::to_string(record.Quarter),
+        std::to_string(record.Revision), FormatDdMmYy(record.ValidFrom),
+        FormatDdMmYy(record.ValidUntil), std::string(boolean(record.Flag1)),
+        std::string(boolean(record.Flag2))}) {
+    text += '~';
+    text += field;
+  }
   text += "~~";
   return text;
 }

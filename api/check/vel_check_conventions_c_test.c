@@ -3,8 +3,7 @@
  * are cut at 254 characters, every string export keeps its own buffer, and
  * the extended version text is formatted field by field. */
 #include "VelCheck.h"
-
-#include "c_test.h"
+#include "api/c_test_expect.h"
 
 int main(void) {
   const char* long_name;
@@ -14,47 +13,56 @@ int main(void) {
   const char* bic2;
 
   /* The fixture answers 1000 (its version) plus the lengths of both texts. */
-  EXPECT_INT(VelCheckTestBlzKto("12345678", "12"), 1010);
-  EXPECT_INT(VelCheckTestBlzKto("12345678", NULL), 1008);
-  EXPECT_INT(VelCheckTestBlzKto(NULL, NULL), 1000);
-  EXPECT_INT(VelCheckTestBlzKto("", ""), 1000);
+  ExpectInt(VelCheckTestBlzKto("12345678", "12"), 1010,
+            "VelCheckTestBlzKto(\"12345678\", \"12\")");
+  ExpectInt(VelCheckTestBlzKto("12345678", NULL), 1008,
+            "VelCheckTestBlzKto(\"12345678\", NULL)");
+  ExpectInt(VelCheckTestBlzKto(NULL, NULL), 1000,
+            "VelCheckTestBlzKto(NULL, NULL)");
+  ExpectInt(VelCheckTestBlzKto("", ""), 1000, "VelCheckTestBlzKto(\"\", \"\")");
 
   /* A 300-character answer is cut to 254 characters. */
   long_name = VelCheckGetBankName58("ab");
-  EXPECT_INT(strlen(long_name), 254);
-  EXPECT_TRUE(long_name[0] == 'a' && long_name[253] == 'b');
+  ExpectInt(strlen(long_name), 254, "strlen(long_name)");
+  ExpectTrue(long_name[0] == 'a' && long_name[253] == 'b',
+             "long_name[0] == 'a' && long_name[253] == 'b'");
 
   /* GetBankName and GetBankName27 answer alike from different buffers. */
   name = VelCheckGetBankName("10000000");
   name27 = VelCheckGetBankName27("10000000");
-  EXPECT_STR(name, "N:10000000");
-  EXPECT_STR(name27, "N:10000000");
-  EXPECT_TRUE(name != name27);
+  ExpectText(name, "N:10000000", "name");
+  ExpectText(name27, "N:10000000", "name27");
+  ExpectTrue(name != name27, "name != name27");
   name27 = VelCheckGetBankName27("20000000");
-  EXPECT_STR(name, "N:10000000");
-  EXPECT_STR(name27, "N:20000000");
-  EXPECT_STR(VelCheckGetBankName(NULL), "N:");
+  ExpectText(name, "N:10000000", "name");
+  ExpectText(name27, "N:20000000", "name27");
+  ExpectText(VelCheckGetBankName(NULL), "N:", "VelCheckGetBankName(NULL)");
 
   /* The same export reuses its buffer. */
   bic1 = VelCheckGetBic("A");
   bic2 = VelCheckGetBic("B");
-  EXPECT_TRUE(bic1 == bic2);
-  EXPECT_STR(bic2, "B/1");
+  ExpectTrue(bic1 == bic2, "bic1 == bic2");
+  ExpectText(bic2, "B/1", "bic2");
 
-  EXPECT_STR(VelCheckGetVersion(), "fixture 1");
-  EXPECT_STR(VelCheckGetVersionExtended(),
-             "Fixture~2013~3~1~09.09.13~08.12.13~True~False~~");
-  EXPECT_STR(VelCheckGetErrorMessage(-5),
-             "Es ist der unbekannte Fehler Nr. -5 aufgetreten.");
+  ExpectText(VelCheckGetVersion(), "fixture 1", "VelCheckGetVersion()");
+  ExpectText(VelCheckGetVersionExtended(),
+             "Fixture~2013~3~1~09.09.13~08.12.13~True~False~~",
+             "VelCheckGetVersionExtended()");
+  ExpectText(VelCheckGetErrorMessage(-5),
+             "Es ist der unbekannte Fehler Nr. -5 aufgetreten.",
+             "VelCheckGetErrorMessage(-5)");
 
   /* The instance counts across exports of the same library. */
-  EXPECT_STR(VelCheckGetFirstBank(), "1");
-  EXPECT_STR(VelCheckGetFirstBank(), "2");
-  EXPECT_STR(VelCheckGetNextBank(), "2@1");
+  ExpectText(VelCheckGetFirstBank(), "1", "VelCheckGetFirstBank()");
+  ExpectText(VelCheckGetFirstBank(), "2", "VelCheckGetFirstBank()");
+  ExpectText(VelCheckGetNextBank(), "2@1", "VelCheckGetNextBank()");
 
   /* Slots the fixture does not implement fail inside the library. */
-  EXPECT_INT(VelCheckGetRule("10000000"), -998);
-  EXPECT_STR(VelCheckGetIban("10000000", "1", 1), "-998");
-  EXPECT_STR(VelCheckGetLastError(), "Keine weiteren Informationen verf\xFCgbar.");
-  return C_TEST_RESULT();
+  ExpectInt(VelCheckGetRule("10000000"), -998, "VelCheckGetRule(\"10000000\")");
+  ExpectText(VelCheckGetIban("10000000", "1", 1), "-998",
+             "VelCheckGetIban(\"10000000\", \"1\", 1)");
+  ExpectText(VelCheckGetLastError(),
+             "Keine weiteren Informationen verf\xFCgbar.",
+             "VelCheckGetLastError()");
+  return CTestResult();
 }

@@ -12,18 +12,14 @@
 
 #include "api/dtaus/proxy_vel_dtaus_object.h"
 #include "base/test_package_dir.h"
+#include "base/test_support/test_files.h"
 
 namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFileBytes;
 
 constexpr Currency kEuro = 10000;
 

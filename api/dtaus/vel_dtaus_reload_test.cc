@@ -13,18 +13,14 @@
 
 #include "VelDtaus.h"
 #include "base/package_object.h"
+#include "base/test_support/test_files.h"
 
 namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFileBytes;
 
 class VelDtausReloadTest : public testing::Test {
  protected:

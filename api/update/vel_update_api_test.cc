@@ -22,7 +22,7 @@
 namespace vel {
 namespace {
 
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::TestServerProcess;
 
@@ -47,13 +47,13 @@ class VelUpdateApiTest : public ::testing::Test {
   static void SetUpTestSuite() {
     data_ = new TempDir();
     served_ = new TempDir();
-    test::WriteFileOrDie(data_->path() + "VelCheck.conf",
+    test::WriteFileBytes(data_->path() + "VelCheck.conf",
                          "[Directories]\ndata=" + data_->path() + "\n");
     std::filesystem::copy_file(FIXTURE_V1, data_->path() + "SERV0001.lbd");
     const std::string package =
-        test::SignedPackage(ReadFileOrEmpty(FIXTURE_V2), "Fixture 2");
-    test::WriteFileOrDie(served_->path() + "SERV0002.lbz", package);
-    test::WriteFileOrDie(served_->path() + "SERV0002.lbz.sig",
+        test::SignedPackage(ReadFileBytes(FIXTURE_V2), "Fixture 2");
+    test::WriteFileBytes(served_->path() + "SERV0002.lbz", package);
+    test::WriteFileBytes(served_->path() + "SERV0002.lbz.sig",
                          test::SignatureFileFor("SERV0002.lbz", package));
     server_ = new TestServerProcess(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
                                     served_->path());
@@ -141,8 +141,8 @@ TEST_F(VelUpdateApiTest, TimeoutAndProxySettingsApplyToLaterRequests) {
 TEST_F(VelUpdateApiTest, DownloadStoresThePackageWithoutMakingItNewest) {
   EXPECT_STREQ(VelUpdateServerDownload("kunde", "geheim"), "+SERV0002.lbz");
   EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbz"),
-            ReadFileOrEmpty(served_->path() + "SERV0002.lbz"));
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbz"),
+            ReadFileBytes(served_->path() + "SERV0002.lbz"));
   EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0001.lbd");
 }
 
@@ -160,19 +160,19 @@ TEST_F(VelUpdateApiTest, UnpackAndActivateTheNewRelease) {
   EXPECT_STREQ(VelUpdateGetLastError(), "Ok");
   EXPECT_EQ(ShortStringView(VelPackage()->GetTrailer().VersionText, 48),
             "Fixture 2");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"),
-            ReadFileOrEmpty(FIXTURE_V2));
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbd"),
+            ReadFileBytes(FIXTURE_V2));
   EXPECT_STREQ(VelUpdateGetNewestFileName(), "SERV0002.lbd");
   EXPECT_EQ(VelUpdateActivate("SERV0002.lbd"), VEL_UPDATE_OK);
   EXPECT_STREQ(VelUpdateGetCurrentFileName(), "SERV0002.lbd");
 }
 
 TEST_F(VelUpdateApiTest, TheLoadedPackageIsNeverOverwritten) {
-  const std::string before = ReadFileOrEmpty(data_->path() + "SERV0002.lbd");
+  const std::string before = ReadFileBytes(data_->path() + "SERV0002.lbd");
   EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_TARGET_ERROR);
   EXPECT_STREQ(VelUpdateGetLastError(),
                "Zieldatei SERV0002.lbd ist bereits aktiviert");
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0002.lbd"), before);
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0002.lbd"), before);
 }
 
 #else
@@ -194,8 +194,8 @@ TEST_F(VelUpdateApiTest, ActivateWithAnEmptyNameLoadsTheNewest) {
 TEST_F(VelUpdateApiTest, ForgedPackageIsRefused) {
   // A real package with a made-up signature.
   const std::string forged =
-      test::PackWithSignatureText(ReadFileOrEmpty(FIXTURE_V2), "12345");
-  test::WriteFileOrDie(data_->path() + "SERV0009.lbz", forged);
+      test::PackWithSignatureText(ReadFileBytes(FIXTURE_V2), "12345");
+  test::WriteFileBytes(data_->path() + "SERV0009.lbz", forged);
   EXPECT_EQ(VelUpdateUnpack("SERV0009.lbz"), VEL_UPDATE_DAMAGED);
   EXPECT_EQ(RefusedText(), kRefusedText) << VelUpdateGetLastError();
   EXPECT_FALSE(test::FileExists(data_->path() + "SERV0009.lbd"));
@@ -208,9 +208,9 @@ TEST_F(VelUpdateApiTest, ForgedPackageIsRefused) {
 TEST_F(VelUpdateApiTest, ValidTrailerWithoutAValidSignatureFileIsRefused) {
   const std::string loaded = VelUpdateGetCurrentFileName();
   ASSERT_FALSE(loaded.empty());
-  const std::string loaded_bytes = ReadFileOrEmpty(data_->path() + loaded);
+  const std::string loaded_bytes = ReadFileBytes(data_->path() + loaded);
   const std::string package =
-      test::SignedPackage(ReadFileOrEmpty(FIXTURE_V1), "Old trailer, new name");
+      test::SignedPackage(ReadFileBytes(FIXTURE_V1), "Old trailer, new name");
   struct Case {
     const char* what;
     bool present;
@@ -227,17 +227,17 @@ TEST_F(VelUpdateApiTest, ValidTrailerWithoutAValidSignatureFileIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::WriteFileOrDie(data_->path() + "SERV0008.lbz", package);
+    test::WriteFileBytes(data_->path() + "SERV0008.lbz", package);
     ::unlink((data_->path() + "SERV0008.lbz.sig").c_str());
     if (c.present) {
-      test::WriteFileOrDie(data_->path() + "SERV0008.lbz.sig", c.signature);
+      test::WriteFileBytes(data_->path() + "SERV0008.lbz.sig", c.signature);
     }
     EXPECT_EQ(VelUpdateUnpack("SERV0008.lbz"), VEL_UPDATE_DAMAGED);
     EXPECT_EQ(std::string(VelUpdateGetLastError()).rfind(kModernRefusal, 0), 0u)
         << VelUpdateGetLastError();
     EXPECT_FALSE(test::FileExists(data_->path() + "SERV0008.lbd"));
     EXPECT_STREQ(VelUpdateGetCurrentFileName(), loaded.c_str());
-    EXPECT_EQ(ReadFileOrEmpty(data_->path() + loaded), loaded_bytes);
+    EXPECT_EQ(ReadFileBytes(data_->path() + loaded), loaded_bytes);
   }
   ::unlink((data_->path() + "SERV0008.lbz").c_str());
   ::unlink((data_->path() + "SERV0008.lbz.sig").c_str());
@@ -252,9 +252,9 @@ TEST_F(VelUpdateApiTest, WholeCycleOverHttpsWithATestCa) {
   test::MakeTestCertificates(certificates.path());
   TempDir served;
   const std::string package =
-      test::SignedPackage(ReadFileOrEmpty(FIXTURE_V1), "Fixture 1 again");
-  test::WriteFileOrDie(served.path() + "SERV0003.lbz", package);
-  test::WriteFileOrDie(served.path() + "SERV0003.lbz.sig",
+      test::SignedPackage(ReadFileBytes(FIXTURE_V1), "Fixture 1 again");
+  test::WriteFileBytes(served.path() + "SERV0003.lbz", package);
+  test::WriteFileBytes(served.path() + "SERV0003.lbz.sig",
                        test::SignatureFileFor("SERV0003.lbz", package));
   TestServerProcess tls(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT, served.path(),
                         {"--tls-cert", certificates.path() + "server.pem",
@@ -267,7 +267,7 @@ TEST_F(VelUpdateApiTest, WholeCycleOverHttpsWithATestCa) {
   EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0003.lbz");
   EXPECT_STREQ(VelUpdateServerDownload("kunde", "geheim"), "+SERV0003.lbz")
       << VelUpdateGetLastError();
-  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0003.lbz"), package);
+  EXPECT_EQ(ReadFileBytes(data_->path() + "SERV0003.lbz"), package);
   EXPECT_EQ(test::FileExists(data_->path() + "SERV0003.lbz.sig"),
             VEL_BUILD_HAS_ED25519_KEY != 0);
 #ifdef VEL_TEST_KEY_IS_BUILT_IN

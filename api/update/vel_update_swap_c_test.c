@@ -35,32 +35,12 @@
 #include "VelCheck.h"
 #include "VelUpdate.h"
 
+#include "api/c_test_expect.h"
+
 #define THREADS 4
 #define MAX_RECORDS 40000
 #define MIN_ROUNDS 50
 #define NAME_SIZE 64
-
-static int failures = 0;
-
-#define CHECK(condition)                                                  \
-  do {                                                                    \
-    if (!(condition)) {                                                   \
-      fprintf(stderr, "%s:%d: %s is false\n", __FILE__, __LINE__,        \
-              #condition);                                                \
-      ++failures;                                                         \
-    }                                                                     \
-  } while (0)
-
-#define CHECK_STR(actual, expected)                                       \
-  do {                                                                    \
-    const char* a_ = (actual);                                            \
-    const char* e_ = (expected);                                          \
-    if (strcmp(a_, e_) != 0) {                                            \
-      fprintf(stderr, "%s:%d: %s is \"%s\", expected \"%s\"\n", __FILE__, \
-              __LINE__, #actual, a_, e_);                                 \
-      ++failures;                                                         \
-    }                                                                     \
-  } while (0)
 
 /* Bank codes whose answers differ between the releases (renamed banks, a
  * bank gone in SERV1312, a new one, changed check methods) and two that
@@ -326,29 +306,35 @@ static int RunUpdate(const char* dir) {
   snprintf(url, sizeof(url), "http://127.0.0.1:%d", port);
   setenv("VELCHECK_UPDATE_URL", url, 1);
 
-  CHECK_STR(VelUpdateServerCheck("kunde", "geheim"), "+SERV1312.lbz");
-  CHECK_STR(VelUpdateServerDownload("kunde", "geheim"), "+SERV1312.lbz");
-  CHECK_STR(VelUpdateGetLastError(), "Ok");
+  ExpectText(VelUpdateServerCheck("kunde", "geheim"), "+SERV1312.lbz",
+             "VelUpdateServerCheck(\"kunde\", \"geheim\")");
+  ExpectText(VelUpdateServerDownload("kunde", "geheim"), "+SERV1312.lbz",
+             "VelUpdateServerDownload(\"kunde\", \"geheim\")");
+  ExpectText(VelUpdateGetLastError(), "Ok", "VelUpdateGetLastError()");
   StopServer(server);
   /* The download is no data package: the newest is still SERV1309. */
-  CHECK_STR(VelUpdateGetNewestFileName(), "SERV1309.lbd");
+  ExpectText(VelUpdateGetNewestFileName(), "SERV1309.lbd",
+             "VelUpdateGetNewestFileName()");
 
   unpacked = VelUpdateUnpack("SERV1312.lbz");
   if (UNPACK_VERIFIES) {
-    CHECK(unpacked == VEL_UPDATE_OK);
-    CHECK_STR(VelUpdateGetLastError(), "Ok");
+    ExpectTrue(unpacked == VEL_UPDATE_OK, "unpacked == VEL_UPDATE_OK");
+    ExpectText(VelUpdateGetLastError(), "Ok", "VelUpdateGetLastError()");
     /* The unpacked payload is the data package as it was built. */
     snprintf(path, sizeof(path), "%s/SERV1312.lbd", dir);
-    CHECK(SameFileContent(path, PACKAGE_1312));
+    ExpectTrue(SameFileContent(path, PACKAGE_1312),
+               "SameFileContent(path, PACKAGE_1312)");
   } else {
     /* This build trusts another key: the package is refused and nothing is
      * written; the exchange itself is then tested with the plain file. */
-    CHECK(unpacked == VEL_UPDATE_DAMAGED);
+    ExpectTrue(unpacked == VEL_UPDATE_DAMAGED,
+               "unpacked == VEL_UPDATE_DAMAGED");
     snprintf(path, sizeof(path), "%s/SERV1312.lbd", dir);
-    CHECK(access(path, F_OK) != 0);
-    CHECK(CopyFile(PACKAGE_1312, path));
+    ExpectTrue(access(path, F_OK) != 0, "access(path, F_OK) != 0");
+    ExpectTrue(CopyFile(PACKAGE_1312, path), "CopyFile(PACKAGE_1312, path)");
   }
-  CHECK_STR(VelUpdateGetNewestFileName(), "SERV1312.lbd");
+  ExpectText(VelUpdateGetNewestFileName(), "SERV1312.lbd",
+             "VelUpdateGetNewestFileName()");
   return 1;
 }
 
@@ -361,8 +347,10 @@ int main(int argc, char** argv) {
   if (dir == NULL) return Prepare(argv);
 
   if (CODES > (int)(sizeof(old_release) / sizeof(old_release[0]))) return 1;
-  CHECK_STR(VelUpdateGetCurrentFileName(), "SERV1309.lbd");
-  CHECK(strstr(VelCheckGetVersion(), "09.09.13") != NULL);
+  ExpectText(VelUpdateGetCurrentFileName(), "SERV1309.lbd",
+             "VelUpdateGetCurrentFileName()");
+  ExpectTrue(strstr(VelCheckGetVersion(), "09.09.13") != NULL,
+             "strstr(VelCheckGetVersion(), \"09.09.13\") != NULL");
   for (i = 0; i < CODES; ++i) Ask(i, &old_release[i]);
 
   for (i = 0; i < THREADS; ++i) {
@@ -381,23 +369,31 @@ int main(int argc, char** argv) {
     activated = VelUpdateActivate("SERV1312.lbd") == VEL_UPDATE_OK;
   }
   SetPhase(2);
-  CHECK(activated);
-  CHECK_STR(VelUpdateGetCurrentFileName(), "SERV1312.lbd");
+  ExpectTrue(activated, "activated");
+  ExpectText(VelUpdateGetCurrentFileName(), "SERV1312.lbd",
+             "VelUpdateGetCurrentFileName()");
   if (activated) WaitForRounds(workers, MIN_ROUNDS);
   pthread_mutex_lock(&state_lock);
   stop = 1;
   pthread_mutex_unlock(&state_lock);
   for (i = 0; i < THREADS; ++i) pthread_join(workers[i].thread, NULL);
 
-  CHECK(strstr(VelCheckGetVersion(), "09.12.13") != NULL);
+  ExpectTrue(strstr(VelCheckGetVersion(), "09.12.13") != NULL,
+             "strstr(VelCheckGetVersion(), \"09.12.13\") != NULL");
   for (i = 0; i < CODES; ++i) Ask(i, &new_release[i]);
   /* The data tells the releases apart. */
-  CHECK(strstr(old_release[0].name, "Sparkasse") != NULL);
-  CHECK(strstr(new_release[0].name, "Vorpommern") != NULL);
-  CHECK(strstr(new_release[1].name, "Bank11") != NULL);
-  CHECK(!SameAnswer(&old_release[2], &new_release[2]));
-  CHECK(old_release[3].test != new_release[3].test);
-  CHECK(SameAnswer(&old_release[6], &new_release[6]));
+  ExpectTrue(strstr(old_release[0].name, "Sparkasse") != NULL,
+             "strstr(old_release[0].name, \"Sparkasse\") != NULL");
+  ExpectTrue(strstr(new_release[0].name, "Vorpommern") != NULL,
+             "strstr(new_release[0].name, \"Vorpommern\") != NULL");
+  ExpectTrue(strstr(new_release[1].name, "Bank11") != NULL,
+             "strstr(new_release[1].name, \"Bank11\") != NULL");
+  ExpectTrue(!SameAnswer(&old_release[2], &new_release[2]),
+             "!SameAnswer(&old_release[2], &new_release[2])");
+  ExpectTrue(old_release[3].test != new_release[3].test,
+             "old_release[3].test != new_release[3].test");
+  ExpectTrue(SameAnswer(&old_release[6], &new_release[6]),
+             "SameAnswer(&old_release[6], &new_release[6])");
 
   for (i = 0; i < THREADS; ++i) {
     int after = 0;
@@ -430,8 +426,8 @@ int main(int argc, char** argv) {
         ++failures;
       }
     }
-    CHECK(workers[i].early_calls > 0);
-    CHECK(after > 0);
+    ExpectTrue(workers[i].early_calls > 0, "workers[i].early_calls > 0");
+    ExpectTrue(after > 0, "after > 0");
     checked += workers[i].early_calls + workers[i].count;
     free(workers[i].records);
   }

@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ListDirectory;
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
-using test::WriteFileOrDie;
+using test::WriteFileBytes;
 
 mode_t Permissions(const std::string& path) {
   struct stat info {};
@@ -46,11 +46,11 @@ TEST_F(AtomicFileTest, NewFilesGetTheirModeExistingOnesKeepTheirs) {
                                   kOwnerOnlyFileMode))
       << error;
   EXPECT_EQ(Permissions(dir_.path() + "public"), 0640u);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "public"), "c");
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "public"), "c");
 }
 
 TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedNotFollowed) {
-  WriteFileOrDie(dir_.path() + "victim", "precious");
+  WriteFileBytes(dir_.path() + "victim", "precious");
   fs::create_symlink(dir_.path() + "victim", dir_.path() + "list.out");
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(dir_.path(), "list.out", "list", &error,
@@ -58,7 +58,7 @@ TEST_F(AtomicFileTest, LinkAtTheTargetIsReplacedNotFollowed) {
       << error;
   EXPECT_FALSE(fs::is_symlink(dir_.path() + "list.out"));
   EXPECT_EQ(Permissions(dir_.path() + "list.out"), 0600u);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "victim"), "precious");
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "victim"), "precious");
 }
 
 TEST_F(AtomicFileTest, PiecesAppearOnlyAtCommit) {
@@ -80,7 +80,7 @@ TEST_F(AtomicFileTest, PiecesAppearOnlyAtCommit) {
   ASSERT_TRUE(file.Write("abc", &error));
   ASSERT_TRUE(file.Commit(&error)) << error;
   EXPECT_EQ(ListDirectory(dir_.path()), std::vector<std::string>{"SERV1312.lbz"});
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbz"), "abc");
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbz"), "abc");
   // A target that cannot be written reports the system's error.
   TAtomicFile nowhere;
   EXPECT_FALSE(nowhere.Open(dir_.path() + "missing/", "x", kPublicFileMode, &error));
@@ -128,7 +128,7 @@ TEST_F(AtomicFileTest, StaleTemporariesAreRemoved) {
       {".SERV1312.lbd.tmp-0123abcd~", 30, true},
   };
   for (const Entry& e : entries) {
-    WriteFileOrDie(dir_.path() + e.name, "x");
+    WriteFileBytes(dir_.path() + e.name, "x");
     fs::last_write_time(dir_.path() + e.name, hours_ago(e.age_hours));
   }
   // Neither a directory nor a link of that form is touched.
@@ -143,7 +143,7 @@ TEST_F(AtomicFileTest, StaleTemporariesAreRemoved) {
   EXPECT_TRUE(fs::is_directory(dir_.path() + ".dir.tmp-00000001"));
   EXPECT_TRUE(fs::is_symlink(dir_.path() + ".link.tmp-00000002"));
   // The directory may be given without the final "/".
-  WriteFileOrDie(dir_.path() + ".SERV1401.lbd.tmp-0000abcd", "x");
+  WriteFileBytes(dir_.path() + ".SERV1401.lbd.tmp-0000abcd", "x");
   fs::last_write_time(dir_.path() + ".SERV1401.lbd.tmp-0000abcd", hours_ago(2));
   std::string without_slash = dir_.path();
   without_slash.pop_back();

@@ -245,7 +245,10 @@ TEST_F(BroadintReference, DivisionHandlesQuotientEstimateCorrections) {
   // Divisors with a small leading limb followed by large ones, and
   // dividends just below multiples of them, make the estimate too large.
   for (int round = 0; round < 500; ++round) {
-    std::string divisor = "1" + std::string(9 + round % 50, '9');
+    // Appended, not "1" + a temporary: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) about a literal put in front of a temporary string.
+    std::string divisor = "1";
+    divisor.append(9 + round % 50, '9');
     Bn y = ToBn(divisor), k = ToBn(RandomNumber(random_, 60, false));
     Bn x(BN_new()), q(BN_new()), r(BN_new());
     BN_mul(x.get(), y.get(), k.get(), ctx_.get());

@@ -2,21 +2,10 @@
 
 #include <cstdlib>
 
+#include "base/text_util.h"
 #include "base/update/update_build_settings.h"  // generated at build time
 
 namespace vel {
-
-namespace {
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<TPackageKey> ParsePackageKey(std::string_view modulus_digits,
                                            std::string_view exponent_bits,

@@ -19,11 +19,11 @@ namespace {
 using test::FakeUpdateContext;
 using test::FileExists;
 using test::ListDirectory;
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::SamplePayload;
 using test::SignedPackage;
 using test::TempDir;
-using test::WriteFileOrDie;
+using test::WriteFileBytes;
 
 constexpr const char kSignatureText[] =
     "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
@@ -38,7 +38,7 @@ class UnpackTest : public ::testing::Test {
   }
 
   void Put(const std::string& name, const std::string& data) {
-    WriteFileOrDie(dir_.path() + name, data);
+    WriteFileBytes(dir_.path() + name, data);
   }
 
   // Checks that the directory holds exactly `names` (no temporary files).
@@ -56,8 +56,8 @@ TEST_F(UnpackTest, GoodPackageIsWrittenAsLbdAndKeepsTheDownload) {
   Put("SERV1312.lbz", file);
   EXPECT_EQ(Unpack("SERV1312.lbz"), 0);
   EXPECT_EQ(context_.last_error, "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbz"), file);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbz"), file);
   ASSERT_TRUE(context_.trailer_set);
   EXPECT_EQ(ShortStringView(context_.trailer.VersionText, 48), "Release 1312");
   for (uint8_t byte : context_.trailer.Reserved) ASSERT_EQ(byte, 0);
@@ -70,13 +70,13 @@ TEST_F(UnpackTest, GoodPackageIsWrittenAsLbdAndKeepsTheDownload) {
 TEST_F(UnpackTest, NameWithoutExtensionGetsLbdAppended) {
   Put("SERV1312", SignedPackage(payload_));
   EXPECT_EQ(Unpack("SERV1312"), 0);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), payload_);
 }
 
 TEST_F(UnpackTest, LbdNameIsReplacedByItsPayload) {
   Put("SERV1312.lbd", SignedPackage(payload_));
   EXPECT_EQ(Unpack("SERV1312.lbd"), 0);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), payload_);
   ExpectFiles({"SERV1312.lbd"});
 }
 
@@ -84,7 +84,7 @@ TEST_F(UnpackTest, ExistingTargetIsReplaced) {
   Put("SERV1312.lbd", "old content");
   Put("SERV1312.lbz", SignedPackage(payload_));
   EXPECT_EQ(Unpack("SERV1312.lbz"), 0);
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), payload_);
 }
 
 TEST_F(UnpackTest, ChangedPayloadByteFailsButTheTrailerArrives) {
@@ -186,7 +186,7 @@ TEST_F(UnpackTest, TargetEqualToTheLoadedPackageIsRefused) {
   Put("SERV1312.lbz", SignedPackage(payload_));
   EXPECT_EQ(Unpack("SERV1312.lbz"), 5);
   EXPECT_EQ(context_.last_error, "Zieldatei SERV1312.lbd ist bereits aktiviert");
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), "loaded library");
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), "loaded library");
   EXPECT_FALSE(context_.trailer_set);
   // The comparison is exact: another letter case is a different file.
   context_.current_file_name = "serv1312.lbd";
@@ -268,7 +268,7 @@ TEST_F(ModernUnpackTest, BothSignaturesValidUnpacks) {
   Put("SERV1312.lbz.sig", test::SignatureFileFor("SERV1312.lbz", file));
   EXPECT_EQ(UnpackModern("SERV1312.lbz"), 0) << context_.last_error;
   EXPECT_EQ(context_.last_error, "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbd"), payload_);
   ASSERT_TRUE(context_.trailer_set);
   EXPECT_EQ(ShortStringView(context_.trailer.VersionText, 48), "Release 1312");
 }
@@ -314,8 +314,8 @@ TEST_F(ModernUnpackTest, ValidTrailerWithoutAValidSignatureFileIsRefused) {
         << context_.last_error;
     EXPECT_FALSE(context_.trailer_set);
     EXPECT_FALSE(FileExists(dir_.path() + "SERV1312.lbd"));
-    EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1309.lbd"), "loaded library");
-    EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbz"), file);
+    EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1309.lbd"), "loaded library");
+    EXPECT_EQ(ReadFileBytes(dir_.path() + "SERV1312.lbz"), file);
   }
   ExpectFiles({"SERV1309.lbd", "SERV1312.lbz", "SERV1312.lbz.sig"});
 }

@@ -140,7 +140,7 @@ TEST(Ed25519KeyFiles, TestPairMatchesAndMismatchesAreRefused) {
   // A private file whose public line belongs to another seed.
   test::TempDir tmp;
   const auto& other = test::Ed25519OtherPrivateKey();
-  test::WriteFileOrDie(
+  test::WriteFileBytes(
       tmp.path() + "mixed.key",
       "ed25519_public=" + HexText(public_key->bytes.data(), 32) +
           "\ned25519_private=" + HexText(other.seed.data(), 32) + "\n");
@@ -149,7 +149,7 @@ TEST(Ed25519KeyFiles, TestPairMatchesAndMismatchesAreRefused) {
   EXPECT_NE(error.find("does not belong"), std::string::npos) << error;
   for (const char* bad : {"ed25519_public=12\n", "ed25519_public=" 
                           "zz00000000000000000000000000000000000000000000000000000000000000\n"}) {
-    test::WriteFileOrDie(tmp.path() + "bad.key", bad);
+    test::WriteFileBytes(tmp.path() + "bad.key", bad);
     EXPECT_FALSE(ReadEd25519PublicKeyFile(tmp.path() + "bad.key", &error)
                      .has_value())
         << bad;

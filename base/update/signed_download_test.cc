@@ -16,7 +16,7 @@ namespace {
 
 using test::FakeUpdateContext;
 using test::ListDirectory;
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::TestServerProcess;
 
@@ -30,8 +30,8 @@ class SignedDownloadTest : public ::testing::Test {
     payload_ = test::SamplePayload(50000, 23);
     package_ = test::SignedPackage(payload_, "1312");
     signature_ = test::SignatureFileFor("SERV1312.lbz", package_);
-    test::WriteFileOrDie(served_.path() + "SERV1312.lbz", package_);
-    test::WriteFileOrDie(served_.path() + "SERV1312.lbz.sig", signature_);
+    test::WriteFileBytes(served_.path() + "SERV1312.lbz", package_);
+    test::WriteFileBytes(served_.path() + "SERV1312.lbz.sig", signature_);
     context_.data_directory = data_.path();
   }
 
@@ -76,11 +76,11 @@ TEST_F(SignedDownloadTest, WholeCycleWithBothSignatures) {
   EXPECT_EQ(updater.ServerDownload(settings_, "kunde", "geheim"),
             "+SERV1312.lbz");
   EXPECT_EQ(context_.last_error, "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbz.sig"), signature_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbz.sig"), signature_);
   const std::string log = server_->Get("/_log");
   EXPECT_NE(log.find(kSignatureQuery), std::string::npos) << log;
   EXPECT_EQ(updater.Unpack("SERV1312.lbz"), 0) << context_.last_error;
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbd"), payload_);
 }
 
 TEST_F(SignedDownloadTest, BuildsWithoutAModernKeyAskAsBefore) {
@@ -113,7 +113,7 @@ TEST_F(SignedDownloadTest, ServerWithoutTheSignatureFile) {
 }
 
 TEST_F(SignedDownloadTest, MalformedSignatureFileIsNotStored) {
-  test::WriteFileOrDie(served_.path() + "SERV1312.lbz.sig", "short");
+  test::WriteFileBytes(served_.path() + "SERV1312.lbz.sig", "short");
   StartServer();
   EXPECT_EQ(Modern().ServerDownload(settings_, "kunde", "geheim"),
             "-SERV1312.lbz");
@@ -147,7 +147,7 @@ TEST_F(HttpsDownloadTest, WholeCycleOverHttpsWithTheTestCa) {
             "+SERV1312.lbz")
       << context_.last_error;
   EXPECT_EQ(updater.Unpack("SERV1312.lbz"), 0) << context_.last_error;
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbd"), payload_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbd"), payload_);
 }
 
 TEST_F(HttpsDownloadTest, CertificatesNobodyVouchesForAreRefused) {

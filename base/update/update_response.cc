@@ -86,8 +86,12 @@ std::optional<std::string> FileNameFromDisposition(std::string_view value) {
 TServerAnswer ClassifyServerAnswer(const THttpResponseHeader& header) {
   TServerAnswer answer{TServerAnswerKind::kOtherStatus, "", ""};
   if (header.status_code() != 200) {
-    answer.result = "-" + std::to_string(header.status_code()) + " " +
-                    header.status_line();
+    // Built in a local string and moved: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) about a literal put in front of a temporary string.
+    std::string result = std::to_string(header.status_code());
+    result += ' ';
+    result += header.status_line();
+    answer.result = '-' + std::move(result);
     return answer;
   }
   const std::optional<std::string> type = header.Find("Content-Type");

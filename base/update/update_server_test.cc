@@ -20,7 +20,7 @@ namespace {
 
 using test::FakeUpdateContext;
 using test::ListDirectory;
-using test::ReadFileOrEmpty;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::TestServerProcess;
 
@@ -53,7 +53,7 @@ class UpdateServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     package_ = test::SignedPackage(test::SamplePayload(50000, 21), "1312");
-    test::WriteFileOrDie(served_.path() + "SERV1312.lbz", package_);
+    test::WriteFileBytes(served_.path() + "SERV1312.lbz", package_);
     server_ = std::make_unique<TestServerProcess>(
         VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT, served_.path());
     context_.data_directory = data_.path();
@@ -95,10 +95,10 @@ TEST_F(UpdateServerTest, CheckAsksWithHeadAndTheExactQuery) {
 }
 
 TEST_F(UpdateServerTest, DownloadStoresThePackage) {
-  test::WriteFileOrDie(data_.path() + "SERV1312.lbz", "older download");
+  test::WriteFileBytes(data_.path() + "SERV1312.lbz", "older download");
   EXPECT_EQ(Download(), "+SERV1312.lbz");
   EXPECT_EQ(context_.last_error, "Ok");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbz"), package_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbz"), package_);
   EXPECT_EQ(ListDirectory(data_.path()),
             std::vector<std::string>{"SERV1312.lbz"});
   const std::string log = server_->Get("/_log");
@@ -258,7 +258,7 @@ TEST_F(UpdateProxyTest, RequestsGoThroughTheConfiguredProxy) {
   settings_.proxy_port = proxy_->port();
   EXPECT_EQ(Check(), "+SERV1312.lbz");
   EXPECT_EQ(Download(), "+SERV1312.lbz");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1312.lbz"), package_);
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1312.lbz"), package_);
   const std::string proxied = proxy_->Get("/_log");
   const std::string absolute = "\"path\": \"" + server_->url() + kQuery;
   EXPECT_NE(proxied.find("\"method\": \"HEAD\", " + absolute), std::string::npos)
@@ -342,7 +342,7 @@ TEST_F(UpdateTrickleTest, StreamedDownloadStillStopsAtTheCap) {
   // A body of exactly the cap is stored.
   Control("mode=trickle&rate=4000000&length=300000&file=SERV1401.lbz");
   EXPECT_EQ(Download(), "+SERV1401.lbz");
-  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1401.lbz"), std::string(300000, '\0'));
+  EXPECT_EQ(ReadFileBytes(data_.path() + "SERV1401.lbz"), std::string(300000, '\0'));
 }
 
 // A file that cannot be written to its end (here a file-size limit) stops
@@ -392,8 +392,8 @@ TEST_F(UpdateServerTest, StaleTemporariesGoWhenTheNextUpdateStarts) {
     SCOPED_TRACE(step);
     const std::string stale = data_.path() + ".SERV1309.lbd.tmp-0badf00d";
     const std::string fresh = data_.path() + ".SERV1309.lbd.tmp-12345678";
-    test::WriteFileOrDie(stale, "left by a killed unpack");
-    test::WriteFileOrDie(fresh, "being written");
+    test::WriteFileBytes(stale, "left by a killed unpack");
+    test::WriteFileBytes(fresh, "being written");
     std::filesystem::last_write_time(
         stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     if (std::string(step) == "download") {

@@ -21,23 +21,6 @@
 
 namespace vel::test {
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") +
-                        "/vel_update_test_XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  path_ = std::string(buffer.data()) + "/";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string SourceDir() {
   const char* dir = std::getenv("VEL_SOURCE_DIR");
   if (dir == nullptr || *dir == '\0') {
@@ -92,7 +75,7 @@ std::string SignatureFileFor(const std::string& file_name,
 
 void MakeTestCertificates(const std::string& directory) {
   const std::string d = directory;
-  WriteFileOrDie(d + "server.ext",
+  WriteFileBytes(d + "server.ext",
                  "basicConstraints=CA:FALSE\n"
                  "subjectAltName=IP:127.0.0.1\n"
                  "extendedKeyUsage=serverAuth\n");
@@ -192,37 +175,6 @@ std::string SignedPackage(const std::string& payload,
                                TestPrivateKey(), 6, &error);
   if (!file) throw std::runtime_error(error);
   return *file;
-}
-
-std::string ReadFileOrEmpty(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteFileOrDie(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> ListDirectory(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(directory.c_str())) {
-    while (dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace vel::test

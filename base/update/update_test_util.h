@@ -1,32 +1,19 @@
-// Helpers shared by the update tests: a temporary directory, the test key
-// pair, signed test packages and an in-memory stand-in for the package
-// manager.
+// Helpers shared by the update tests: the test key pair, signed test
+// packages and an in-memory stand-in for the package manager (files and
+// temporary directories: base/test_support/test_files.h).
 #ifndef VEL_BASE_UPDATE_UPDATE_TEST_UTIL_H_
 #define VEL_BASE_UPDATE_UPDATE_TEST_UTIL_H_
 
 #include <string>
 #include <vector>
 
+#include "base/test_support/test_files.h"
 #include "base/update/ed25519_key.h"
 #include "base/update/package_key.h"
 #include "base/update/package_updater.h"
 #include "base/version_record.h"
 
 namespace vel::test {
-
-// A fresh directory under TMPDIR (or /tmp), removed with its content.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Ends in "/".
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The committed test key pair (keys/test under VEL_SOURCE_DIR).
 const TPackageKey& TestPublicKey();
@@ -65,12 +52,6 @@ std::string PackWithSignatureText(const std::string& payload,
 // A package correctly signed with the test key.
 std::string SignedPackage(const std::string& payload,
                           const std::string& version_text = "Test");
-
-std::string ReadFileOrEmpty(const std::string& path);
-void WriteFileOrDie(const std::string& path, const std::string& data);
-bool FileExists(const std::string& path);
-// Names in `directory` (without "." and ".."), sorted.
-std::vector<std::string> ListDirectory(const std::string& directory);
 
 // The package manager's fields as the update sees them.
 class FakeUpdateContext : public TUpdateContext {

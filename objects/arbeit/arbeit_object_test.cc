@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/stream.h"
-#include "objects/arbeit/local_clock.h"
+#include "base/local_clock.h"
 
 namespace vel {
 namespace {

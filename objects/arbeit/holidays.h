@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 
 namespace vel {
 

@@ -5,64 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 
 namespace vel {
 namespace {
-
-namespace chr = std::chrono;
-
-// An independent day number for a date, through the standard calendar.
-TDayNumber ReferenceDayNumber(int year, int month, int day) {
-  const chr::sys_days date = chr::year_month_day{
-      chr::year{year}, chr::month{static_cast<unsigned>(month)},
-      chr::day{static_cast<unsigned>(day)}};
-  const chr::sys_days epoch = chr::year{1899} / chr::December / 30;
-  return static_cast<TDayNumber>((date - epoch).count());
-}
-
-TEST(CivilDateTest, DayNumberAgreesWithStandardCalendar) {
-  for (int year : {1, 2, 4, 99, 100, 400, 1582, 1600, 1899, 1900, 1970, 2000,
-                   2024, 2100, 9999}) {
-    for (int month = 1; month <= 12; ++month) {
-      for (int day = 1; day <= DaysInMonth(year, month); ++day) {
-        ASSERT_EQ(DayNumber(year, month, day),
-                  ReferenceDayNumber(year, month, day))
-            << year << "-" << month << "-" << day;
-      }
-    }
-  }
-}
-
-TEST(CivilDateTest, KnownDayNumbersAndWeekdays) {
-  EXPECT_EQ(DayNumber(1899, 12, 30), 0);
-  EXPECT_EQ(DayNumber(1900, 1, 1), 2);
-  EXPECT_EQ(DayNumber(2024, 1, 1), 45292);
-  EXPECT_EQ(DayNumber(1, 1, 1), -693593);
-  EXPECT_EQ(DayOfWeek(DayNumber(1899, 12, 30)), kSaturday);
-  EXPECT_EQ(DayOfWeek(DayNumber(2024, 1, 1)), kMonday);
-  EXPECT_EQ(DayOfWeek(DayNumber(2024, 11, 20)), kWednesday);
-  EXPECT_EQ(DayOfWeek(DayNumber(1, 1, 1)), kMonday);
-}
-
-TEST(CivilDateTest, WeekdaysAgreeWithStandardCalendarBeforeAndAfterEpoch) {
-  for (TDayNumber day = -800000; day <= 3000000; day += 997) {
-    const chr::sys_days date =
-        chr::sys_days{chr::year{1899} / chr::December / 30} + chr::days{day};
-    ASSERT_EQ(DayOfWeek(day),
-              static_cast<int>(chr::weekday{date}.iso_encoding()))
-        << day;
-  }
-}
-
-TEST(CivilDateTest, MonthLengths) {
-  EXPECT_EQ(DaysInMonth(2024, 2), 29);
-  EXPECT_EQ(DaysInMonth(2023, 2), 28);
-  EXPECT_EQ(DaysInMonth(1900, 2), 28);
-  EXPECT_EQ(DaysInMonth(2000, 2), 29);
-  EXPECT_EQ(DaysInMonth(2023, 4), 30);
-  EXPECT_EQ(DaysInMonth(2023, 12), 31);
-}
 
 struct EasterCase {
   int year;

@@ -1,8 +1,7 @@
 #include "objects/arbeit/working_days.h"
 
-#include "objects/arbeit/civil_date.h"
+#include "base/local_clock.h"
 #include "objects/arbeit/holidays.h"
-#include "objects/arbeit/local_clock.h"
 
 namespace vel {
 namespace {

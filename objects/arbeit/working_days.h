@@ -43,7 +43,7 @@ static_assert(std::is_trivially_copyable_v<TStartRecord>);
 // a holiday (those of every state plus the bits of `holidays`, see
 // HolidayBit) never counts.
 // Returns kArbeitInvalidParameters (-1) for any other period and for a year
-// outside kFirstYear..kLastYear. Reads the clock of local_clock.h.
+// outside kFirstYear..kLastYear. Reads the clock of base/local_clock.h.
 Integer Arbeitstage(Integer year, Integer period, Integer saturdays,
                     Integer holidays);
 

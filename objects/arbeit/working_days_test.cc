@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/local_clock.h"
 #include "objects/arbeit/holidays.h"
-#include "objects/arbeit/local_clock.h"
 
 namespace vel {
 namespace {
@@ -306,22 +306,6 @@ TEST_F(ArbeitstageTest, ConcurrentCallsGiveTheSameResultsAsOneThread) {
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_EQ(got[t], expected[t]) << "thread " << t;
   }
-}
-
-TEST(LocalClockTest, SetLocalClockReturnsThePreviousClock) {
-  const TLocalClock original = SetLocalClock(&FixedClock);
-  EXPECT_EQ(SetLocalClock(original), &FixedClock);
-  // Null installs the system clock, which reads a plausible date.
-  SetLocalClock(nullptr);
-  const TLocalTime now = CurrentLocalTime();
-  EXPECT_GE(now.year, 2020);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
-  EXPECT_GE(now.hour, 0);
-  EXPECT_LE(now.hour, 23);
-  SetLocalClock(original);
 }
 
 }  // namespace

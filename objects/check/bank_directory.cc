@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/text_util.h"
 #include "objects/data/release_data.h"
 
 namespace vel {
@@ -24,16 +25,10 @@ bool TextToInteger(std::string_view text, Integer* value) {
   if (text.size() == 8) {
     uint64_t chunk;
     std::memcpy(&chunk, text.data(), sizeof chunk);
-    // Every byte is 0x30..0x39 when its high half is 3 and adding 6 keeps
-    // it there.
-    constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr uint64_t kThrees = 0x3030303030303030ULL;
-    constexpr uint64_t kSixes = 0x0606060606060606ULL;
-    if ((chunk & kHighHalves) == kThrees &&
-        ((chunk + kSixes) & kHighHalves) == kThrees) {
+    if (AllDigitBytes(chunk)) {
       // Digit values, the first character in the lowest byte; combine
       // neighbours into 2-, 4- and 8-digit numbers.
-      uint64_t digits = chunk - kThrees;
+      uint64_t digits = chunk - 0x3030303030303030ULL;
       digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
       digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
       digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;

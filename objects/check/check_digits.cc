@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/text_util.h"
 #include "objects/check/check_methods.h"
 
 namespace vel {
@@ -193,16 +194,9 @@ inline int Prepare(std::string_view blz, std::string_view kto, BankDigits& b,
     }
     std::memcpy(&low, text, 8);
   }
-  // Every byte must lie in "0".."9": its high nibble is 3, and adding 6
-  // keeps it there.
-  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
-  constexpr std::uint64_t kThrees = 0x3333333333333333ULL;
-  constexpr std::uint64_t kSixes = 0x0606060606060606ULL;
-  const std::uint64_t low_check =
-      (low & kHighNibbles) | (((low + kSixes) & kHighNibbles) >> 4);
-  const std::uint32_t high_check =
-      (high & 0xF0F0u) | (((high + 0x0606u) & 0xF0F0u) >> 4);
-  if (low_check != kThrees || high_check != 0x3333u) {
+  // Every character must be a digit, all ten tested at once.
+  if ((static_cast<int>(AllDigitBytes(low)) &
+       static_cast<int>(AllDigitBytes(high))) == 0) {
     d = AccountDigits{};
     return kCheckNotDigit;
   }

@@ -108,7 +108,8 @@ std::string TVelCheckObject::GetFirstMatch(const std::string& pattern_text,
   for (Integer index = 1; index <= count; ++index) {
     const TBankRecord record = GetBankByIndex(index);
     if (IsDeleted(record)) continue;
-    text.assign(" ");
+    text.clear();
+    text += ' ';
     text += Latin1Upper(Trim(ShortStringView(record.Name27, 27)));
     text += ' ';
     if (full_names) {
@@ -274,8 +275,8 @@ Integer TVelCheckObjectClass::TestIban(const std::string& iban) const {
 
 std::string TVelCheckObjectClass::GetIban(const std::string& blz,
                                           const std::string& kto,
-                                          bool flag) const {
-  return vel::GetIban(*this, blz, kto, flag);
+                                          bool formatted) const {
+  return vel::GetIban(*this, blz, kto, formatted);
 }
 
 std::string TVelCheckObjectClass::GetBic(const std::string& text) const {
@@ -303,9 +304,16 @@ std::string TVelCheckObjectClass::GetBankName20(const std::string& blz_text) con
   const std::optional<TBankRecord> record = FindBank(blz);
   if (!record) return std::string();
   if (!change_data) return ReadShortString(record->Name20, 20);
-  return "|" + std::string(1, record->ChangeMark) + "|" +
-         Format("%3.3u", record->DeleteFlag) + "|" +
-         Format("%8.8u", record->SuccessorBlz) + "|$|";
+  // Piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+  // literal put in front of a temporary string.
+  std::string text(1, '|');
+  text += record->ChangeMark;
+  text += '|';
+  text += Format("%3.3u", record->DeleteFlag);
+  text += '|';
+  text += Format("%8.8u", record->SuccessorBlz);
+  text += "|$|";
+  return text;
 }
 
 std::string TVelCheckObjectClass::GetBankName27(const std::string& blz) const {

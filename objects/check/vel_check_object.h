@@ -77,7 +77,7 @@ class TVelCheckObjectClass : public TVelBaseObjectClass {
   Integer TestCC(const std::string& card_number) const override;
   Integer TestIban(const std::string& iban) const override;
   std::string GetIban(const std::string& blz, const std::string& kto,
-                      bool flag) const override;
+                      bool formatted) const override;
   // BIC of a bank code; "<code>+" gives the PAN, "<PAN>-" the bank codes of
   // that PAN joined by "+".
   std::string GetBic(const std::string& blz) const override;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_support/test_files.h"
 #include "objects/dtaus/dtaus_record.h"
 #include "objects/dtaus/dtaus_text.h"
 
@@ -23,12 +24,7 @@ std::string TestData(const std::string& name) {
   return std::string(dir != nullptr ? dir : ".") + "/objects/dtaus/testdata/" + name;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFileBytes;
 
 TDtausCheckOutcome CheckPath(const std::string& path, const TAccountTest& test = {},
                              const TAccountMessage& message = {}) {

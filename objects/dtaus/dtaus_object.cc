@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/local_clock.h"
 #include "base/regular_file.h"
 #include "objects/context/context.h"
 #include "objects/dtaus/dtaus_checker.h"
@@ -65,11 +66,8 @@ int64_t CurrencyToCents(Currency amount) {
 // --- class object -----------------------------------------------------------
 
 TVelDtausObjectClass::TVelDtausObjectClass(
-    std::function<TVelPackageObject*()> manager,
-    std::function<TDtausDate()> today)
-    : manager_(std::move(manager)), today_(std::move(today)) {
-  if (!today_) today_ = LocalToday;
-}
+    std::function<TVelPackageObject*()> manager)
+    : manager_(std::move(manager)) {}
 
 TVelDtausObjectClass::~TVelDtausObjectClass() = default;
 
@@ -166,8 +164,8 @@ Integer TVelDtausObject::CreateFile(const std::string& file_name,
     last_error_ = "Angegebener Typ: " + std::to_string(file_type);
     return kDtausBadFileType;
   }
-  const TDtausDate today = velclass_.Today();
-  const std::optional<TDtausDate> execution = AddDays(today, days_ahead);
+  const TCivilDate today = LocalToday();
+  const std::optional<TCivilDate> execution = AddDays(today, days_ahead);
   if (!execution) {
     last_error_ = "Angegebene Tage bis zur Ausf\xFChrung: " + std::to_string(days_ahead);
     return kDtausBadExecutionDate;

@@ -14,7 +14,6 @@
 
 #include "base/package_object.h"
 #include "base/vel_base_object.h"
-#include "objects/dtaus/dtaus_date.h"
 #include "objects/dtaus/dtaus_messages.h"
 #include "objects/dtaus/dtaus_output_file.h"
 #include "objects/dtaus/dtaus_totals.h"
@@ -32,9 +31,9 @@ class TVelDtausObjectClass : public TVelBaseObjectClass {
  public:
   // `manager` yields the package manager in which the account-check class is
   // looked up when an instance is made (it may yield null: then no account
-  // is tested). `today` yields the date of the A record.
-  explicit TVelDtausObjectClass(std::function<TVelPackageObject*()> manager,
-                                std::function<TDtausDate()> today = LocalToday);
+  // is tested). The date of the A record is LocalToday() of
+  // base/local_clock.h.
+  explicit TVelDtausObjectClass(std::function<TVelPackageObject*()> manager);
   ~TVelDtausObjectClass() override;
 
   // Slot 0: an instance with no file open.
@@ -46,11 +45,9 @@ class TVelDtausObjectClass : public TVelBaseObjectClass {
   std::string GetErrorMessage(Integer code) const override;
 
   TVelPackageObject* Manager() const { return manager_ ? manager_() : nullptr; }
-  TDtausDate Today() const { return today_(); }
 
  private:
   std::function<TVelPackageObject*()> manager_;
-  std::function<TDtausDate()> today_;
 };
 
 // The class object that the data package registers: its manager is the one

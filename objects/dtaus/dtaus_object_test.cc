@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/local_clock.h"
 #include "base/stream.h"
+#include "base/test_support/test_files.h"
 #include "objects/context/context.h"
 #include "objects/dtaus/dtaus_record.h"
 #include "objects/dtaus/dtaus_text.h"
@@ -44,12 +46,10 @@ class FakeCheckClass : public TVelBaseObjectClass {
   mutable int calls = 0;
 };
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// "Now" of every test: the A record's date, and the start of the days ahead.
+TLocalTime September9th2013() { return TLocalTime{2013, 9, 9, 10, 0}; }
+
+using test::ReadFileBytes;
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
@@ -66,9 +66,13 @@ class DtausObjectTest : public testing::Test {
     manager_ = std::make_unique<TVelPackageObject>((dir_ / "no.conf").string());
     manager_->RegisterVelClass(kAccountCheckClassName, &check_class_);
     velclass_ = std::make_unique<TVelDtausObjectClass>(
-        [this] { return manager_.get(); }, [] { return TDtausDate{2013, 9, 9}; });
+        [this] { return manager_.get(); });
+    previous_clock_ = SetLocalClock(&September9th2013);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    SetLocalClock(previous_clock_);
+    fs::remove_all(dir_);
+  }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::unique_ptr<TVelBaseObject> NewObject() const { return velclass_->Create(); }
@@ -80,6 +84,7 @@ class DtausObjectTest : public testing::Test {
         << o.GetLastError();
   }
 
+  TLocalClock previous_clock_ = nullptr;
   fs::path dir_;
   FakeCheckClass check_class_;
   std::unique_ptr<TVelPackageObject> manager_;
@@ -891,8 +896,7 @@ TEST_F(DtausObjectTest, ThawWithoutStateOrFile) {
 }
 
 TEST_F(DtausObjectTest, WithoutAccountCheckClassEveryAccountIsAccepted) {
-  TVelDtausObjectClass bare([] { return static_cast<TVelPackageObject*>(nullptr); },
-                            [] { return TDtausDate{2013, 9, 9}; });
+  TVelDtausObjectClass bare([] { return static_cast<TVelPackageObject*>(nullptr); });
   auto o = bare.Create();
   ASSERT_EQ(o->CreateFile(Path("ohne.dta"), "00000000", "13", "F", "", 1, 1, 0), 0);
   EXPECT_EQ(o->WriteFile("00000000", "13", "x", "", "", 51, 0, kEuro), 0);

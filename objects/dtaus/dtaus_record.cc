@@ -122,12 +122,12 @@ std::string FormatARecord(const TARecordData& data) {
   record.Field(data.blz, 8);
   record.Field("00000000", 8);
   record.Text(data.name, kDtausTextWidth);
-  record.Field(FormatDdmmyy(data.created), 6);
+  record.Field(FormatDigitsDdmmyy(data.created), 6);
   record.Blanks(4);
   record.Field(data.kto, 10);
   record.Field(data.reference, 10);
   record.Blanks(15);
-  record.Field(FormatDdmmyyyy(data.execution), 8);
+  record.Field(FormatDigitsDdmmyyyy(data.execution), 8);
   record.Blanks(24);
   record.Field(data.currency_mode == kCurrencySpecialOther ? " " : "1", 1);
   assert(record.size() == size_t{kDtausBlockSize});

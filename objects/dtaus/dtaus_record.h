@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_util.h"
 #include "base/vel_types.h"
-#include "objects/dtaus/dtaus_date.h"
 #include "objects/dtaus/dtaus_totals.h"
 
 namespace vel {
@@ -69,8 +69,8 @@ struct TARecordData {
   std::string kto;        // 10 digits
   std::string name;       // converted text; the first 27 characters are used
   std::string reference;  // 10 digits
-  TDtausDate created;
-  TDtausDate execution;
+  TCivilDate created;
+  TCivilDate execution;
   Integer currency_mode = kCurrencyNormal;
 };
 

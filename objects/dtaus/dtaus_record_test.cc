@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/test_files.h"
 #include "objects/dtaus/dtaus_text.h"
 
 namespace vel {
@@ -348,12 +349,7 @@ std::string TestData(const std::string& name) {
   return SourceDir() + "/objects/dtaus/testdata/" + name;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFileBytes;
 
 struct CField {
   const char* name;

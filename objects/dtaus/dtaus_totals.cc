@@ -66,7 +66,9 @@ std::string SumAsAmount(const TString80& sum) {
 
 std::string SumAsNumber(const TString80& sum) {
   std::string digits = StripLeadingZeros(sum, 1);
-  if (digits.empty()) digits = "0";
+  // push_back, not = "0": GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // assigning a literal here.
+  if (digits.empty()) digits.push_back('0');
   return digits;
 }
 

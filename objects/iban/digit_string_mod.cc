@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "base/text_util.h"
+
 namespace vel {
 
 namespace {
@@ -26,13 +28,6 @@ constexpr std::array<uint64_t, kPieceLength + 1> kPowersOfTen = [] {
 
 constexpr uint64_t PowerOfTen(size_t exponent) {
   return kPowersOfTen[exponent];
-}
-
-bool AllDigits(std::string_view piece) {
-  for (char c : piece) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 uint64_t ReadDigits(std::string_view piece) {

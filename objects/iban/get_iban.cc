@@ -17,7 +17,9 @@ void TestAndChooseReading(const TVelBaseObjectClass& check_class,
                           std::string& error) {
   const Integer code = check_class.TestBlzKto(bank_code, account);
   if (code < 0 || code > 10) {
-    error = "*" + std::to_string(code);
+    // A character, not the literal "*", in front of the temporary: GCC 12
+    // at -O3 warns falsely (-Wrestrict) about a literal there.
+    error = '*' + std::to_string(code);
     return;
   }
   const int method = check_class.GetRule(bank_code);

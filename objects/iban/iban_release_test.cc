@@ -71,8 +71,10 @@ TEST_F(ReleaseTest, ConvertLeavesTheValuesTheIbanIsBuiltFrom) {
   EXPECT_EQ(bank_code, "21050000");
   EXPECT_EQ(account, "0123456000");
 
-  bank_code = "99999999";
-  account = "1";
+  // Moved in from temporaries: GCC 12 at -O3 warns falsely (-Wrestrict)
+  // about assigning a literal to these strings here.
+  bank_code = std::string("99999999");
+  account = std::string("1");
   EXPECT_EQ(Convert(check_class_, bank_code, account), "*-1");
 }
 

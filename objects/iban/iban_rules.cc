@@ -13,7 +13,9 @@ namespace vel {
 
 namespace {
 
-std::string ErrorWithCode(int code) { return "*" + std::to_string(code); }
+// A character, not the literal "*", in front of the temporary: GCC 12 at
+// -O3 warns falsely (-Wrestrict) about a literal there.
+std::string ErrorWithCode(int code) { return '*' + std::to_string(code); }
 
 bool AcceptableTestResult(int code) { return code >= 0 && code <= 10; }
 

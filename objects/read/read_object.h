@@ -32,9 +32,10 @@ class TVelReadObject final : public TVelBaseObject {
 
   // Slot 22: always kReadNotAvailable. The arguments are not evaluated; no
   // file is opened and no connection is made.
-  Integer ReadMt940(Integer mode, const std::string& a1, const std::string& a2,
-                    const std::string& a3, const std::string& a4,
-                    const std::string& a5, Integer flags) override;
+  Integer ReadMt940(Integer mode, const std::string& text1,
+                    const std::string& text2, const std::string& text3,
+                    const std::string& text4, const std::string& text5,
+                    Integer flags) override;
   // Slot 4: the detail text of the last import; nothing sets it here, so it
   // is empty.
   std::string GetLastError() override;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/text_util.h"
 #include "tools/build_bankdata/name20.h"
 
 namespace vel {
@@ -49,12 +50,6 @@ std::string Quoted(std::string_view text) {
     }
   }
   return out + "'";
-}
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool AllBlank(std::string_view text) {

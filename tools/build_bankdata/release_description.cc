@@ -121,9 +121,15 @@ bool ParseReleaseDescription(std::string_view file_name,
                              ReleaseDescription* description,
                              std::string* error) {
   auto fail = [&](size_t line_number, const std::string& what) {
-    *error = std::string(file_name) +
-             (line_number > 0 ? ":" + std::to_string(line_number) : "") +
-             ": " + what;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // about a literal put in front of a temporary string.
+    *error = std::string(file_name);
+    if (line_number > 0) {
+      *error += ':';
+      *error += std::to_string(line_number);
+    }
+    *error += ": ";
+    *error += what;
     return false;
   };
 

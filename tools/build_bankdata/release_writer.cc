@@ -9,8 +9,12 @@ namespace vel {
 namespace {
 
 std::string DateInitializer(const ReleaseDate& date) {
-  return "{" + std::to_string(date.year) + ", " + std::to_string(date.month) +
-         ", " + std::to_string(date.day) + "}";
+  // Formatted in place: GCC 12 at -O3 warns falsely (-Wrestrict) about a
+  // literal put in front of a temporary string.
+  char text[48];
+  std::snprintf(text, sizeof text, "{%d, %d, %d}", date.year, date.month,
+                date.day);
+  return text;
 }
 
 std::string DayNumberText(TDate day) {

@@ -29,7 +29,7 @@ std::string TestKey() {
 TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
   test::TempDir dir;
   const std::string payload = test::SamplePayload(100000, 31);
-  test::WriteFileOrDie(dir.path() + "built.lbd", payload);
+  test::WriteFileBytes(dir.path() + "built.lbd", payload);
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                 " --input " + dir.path() + "built.lbd --output " + dir.path() +
                 "SERV1312.lbz --version-text 'Release 13/4' --year 2013"
@@ -40,7 +40,7 @@ TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
   context.data_directory = dir.path();
   TPackageUpdater updater(context, test::TestPublicKey());
   ASSERT_EQ(updater.Unpack("SERV1312.lbz"), 0) << context.last_error;
-  EXPECT_EQ(test::ReadFileOrEmpty(dir.path() + "SERV1312.lbd"), payload);
+  EXPECT_EQ(test::ReadFileBytes(dir.path() + "SERV1312.lbd"), payload);
   const TVersionRecord& trailer = context.trailer;
   EXPECT_EQ(ShortStringView(trailer.Marker, 8), "TarvoKey");
   EXPECT_EQ(ShortStringView(trailer.PackageName, 16), "VelObjects");
@@ -61,7 +61,7 @@ TEST(PublishPackage, SignedPackageUnpacksWithItsVersionRecord) {
 
 TEST(PublishPackage, RefusesBadArguments) {
   test::TempDir dir;
-  test::WriteFileOrDie(dir.path() + "built.lbd", "x");
+  test::WriteFileBytes(dir.path() + "built.lbd", "x");
   const std::string base = std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                            " --input " + dir.path() + "built.lbd --output " +
                            dir.path() + "out.lbz";
@@ -91,9 +91,9 @@ TEST(Keygen, NewKeyPairSignsAndVerifies) {
   EXPECT_LE(BroadLength(public_key->modulus), 74);
   ASSERT_TRUE(ReadPrivateKeyFile(dir.path() + "priv.key", &error).has_value())
       << error;
-  EXPECT_NE(test::ReadFileOrEmpty(dir.path() + "priv.key").find("TEST KEY ONLY"),
+  EXPECT_NE(test::ReadFileBytes(dir.path() + "priv.key").find("TEST KEY ONLY"),
             std::string::npos);
-  test::WriteFileOrDie(dir.path() + "p.lbd", "payload");
+  test::WriteFileBytes(dir.path() + "p.lbd", "payload");
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + dir.path() +
                 "priv.key --input " + dir.path() + "p.lbd --output " +
                 dir.path() + "p.lbz"),
@@ -108,7 +108,7 @@ TEST(Keygen, NewKeyPairSignsAndVerifies) {
 TEST(PublishPackage, Ed25519KeyAddsASignatureFileThatUnpacks) {
   test::TempDir dir;
   const std::string payload = test::SamplePayload(30000, 7);
-  test::WriteFileOrDie(dir.path() + "built.lbd", payload);
+  test::WriteFileBytes(dir.path() + "built.lbd", payload);
   const std::string keys = test::SourceDir() + "/keys/test/";
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                 " --ed25519-key " + keys + "package_ed25519_test_private.key" +
@@ -123,7 +123,7 @@ TEST(PublishPackage, Ed25519KeyAddsASignatureFileThatUnpacks) {
                 .Unpack("SERV1312.lbz"),
             0)
       << context.last_error;
-  EXPECT_EQ(test::ReadFileOrEmpty(dir.path() + "SERV1312.lbd"), payload);
+  EXPECT_EQ(test::ReadFileBytes(dir.path() + "SERV1312.lbd"), payload);
   // Another Ed25519 key does not accept it.
   const auto& other = test::Ed25519OtherPrivateKey().public_key;
   EXPECT_EQ(TPackageUpdater(context, test::TestPublicKey(), &other)
@@ -156,7 +156,7 @@ TEST(Keygen, NewEd25519PairSignsAndVerifies) {
   struct stat info;
   ASSERT_EQ(::stat((dir.path() + "priv.key").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  test::WriteFileOrDie(dir.path() + "p.lbd", "payload");
+  test::WriteFileBytes(dir.path() + "p.lbd", "payload");
   ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
                 " --ed25519-key " + dir.path() + "priv.key --input " +
                 dir.path() + "p.lbd --output " + dir.path() + "p.lbz"),
@@ -171,8 +171,8 @@ TEST(Keygen, NewEd25519PairSignsAndVerifies) {
   ASSERT_EQ(RunShell(std::string(KEYGEN_TOOL) + " --ed25519 " + dir.path() +
                 "pub2.key " + dir.path() + "priv2.key --test"),
             0);
-  EXPECT_NE(test::ReadFileOrEmpty(dir.path() + "pub2.key"),
-            test::ReadFileOrEmpty(dir.path() + "pub.key"));
+  EXPECT_NE(test::ReadFileBytes(dir.path() + "pub2.key"),
+            test::ReadFileBytes(dir.path() + "pub.key"));
   EXPECT_EQ(RunShell(std::string(KEYGEN_TOOL) + " --rsa a b"), 2);
 }
 

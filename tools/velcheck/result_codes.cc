@@ -5,9 +5,13 @@ namespace vel {
 namespace {
 
 Verdict ClassifyBaseCode(int code) {
-  if (code == 0) return Verdict::kValid;
-  if (code >= 1 && code <= 4) return Verdict::kNoVerdict;
-  if ((code >= -3 && code <= -1) || (code >= 11 && code <= 21)) {
+  if (code == VEL_CHECK_OK) return Verdict::kValid;
+  if (code >= VEL_CHECK_UNKNOWN_METHOD && code <= VEL_CHECK_NOT_POSSIBLE) {
+    return Verdict::kNoVerdict;
+  }
+  if ((code >= VEL_CHECK_BANK_DELETED_SUCCESSOR &&
+       code <= VEL_CHECK_UNKNOWN_BANK) ||
+      (code >= VEL_CHECK_TOO_LONG && code <= VEL_CHECK_NEED_SEVEN_OR_EIGHT)) {
     return Verdict::kInvalid;
   }
   return Verdict::kError;
@@ -19,18 +23,19 @@ CodeMeaning InterpretCode(int code) {
   CodeMeaning meaning;
   meaning.code = code;
   meaning.base_code = code;
-  if (code >= 200) {
-    meaning.base_code = code - 200;
+  if (code >= VEL_CHECK_DELETION_SUCCESSOR) {
+    meaning.base_code = code - VEL_CHECK_DELETION_SUCCESSOR;
     meaning.notice = DeletionNotice::kSuccessor;
-  } else if (code >= 100) {
-    meaning.base_code = code - 100;
+  } else if (code >= VEL_CHECK_DELETION_NO_SUCCESSOR) {
+    meaning.base_code = code - VEL_CHECK_DELETION_NO_SUCCESSOR;
     meaning.notice = DeletionNotice::kNoSuccessor;
   }
   meaning.verdict = ClassifyBaseCode(meaning.base_code);
   // A deletion notice only comes with a result of the check-digit engine;
   // anything else behind the offset is not a code the tool understands.
   if (meaning.notice != DeletionNotice::kNone &&
-      (meaning.base_code < 0 || meaning.base_code > 21)) {
+      (meaning.base_code < VEL_CHECK_OK ||
+       meaning.base_code > VEL_CHECK_NEED_SEVEN_OR_EIGHT)) {
     meaning.verdict = Verdict::kError;
   }
   return meaning;

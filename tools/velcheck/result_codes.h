@@ -6,14 +6,15 @@
 
 #include <string>
 
+#include "include/VelCheck.h"
 #include "tools/velcheck/exit_status.h"
 
 namespace vel {
 
 // Codes the libraries give when no data package answers, and when the
 // service failed inside.
-inline constexpr int kNoDataPackageCode = -999;
-inline constexpr int kServiceFailureCode = -998;
+inline constexpr int kNoDataPackageCode = VEL_CHECK_NO_DATA_PACKAGE;
+inline constexpr int kServiceFailureCode = VEL_CHECK_SERVICE_FAILURE;
 
 // The library's text for -999; the library itself can only answer "-999"
 // when no data package is loaded, so the tool supplies it.
@@ -23,16 +24,23 @@ inline constexpr char kServiceFailureText[] =
     "the data package failed inside the call (-998)";
 
 enum class Verdict {
-  kValid,      // code 0
-  kNoVerdict,  // 1 to 4: no check possible, the input is not known to be bad
-  kInvalid,    // -3 to -1, 11 to 21: bank code or account number not valid
-  kError,      // -999, -998 and any code the tool does not know
+  kValid,      // VEL_CHECK_OK
+  kNoVerdict,  // VEL_CHECK_UNKNOWN_METHOD to VEL_CHECK_NOT_POSSIBLE (1 to 4):
+               // no check possible, the input is not known to be bad
+  kInvalid,    // VEL_CHECK_BANK_DELETED_SUCCESSOR to VEL_CHECK_UNKNOWN_BANK
+               // (-3 to -1), VEL_CHECK_TOO_LONG to
+               // VEL_CHECK_NEED_SEVEN_OR_EIGHT (11 to 21): bank code or
+               // account number not valid
+  kError,      // no data package, service failure and any code the tool
+               // does not know
 };
 
 enum class DeletionNotice {
   kNone,
-  kNoSuccessor,  // code 100 + x: bank code about to go, no successor known
-  kSuccessor,    // code 200 + x: bank code about to go, successor known
+  kNoSuccessor,  // VEL_CHECK_DELETION_NO_SUCCESSOR + x: bank code about to
+                 // go, no successor known
+  kSuccessor,    // VEL_CHECK_DELETION_SUCCESSOR + x: bank code about to go,
+                 // successor known
 };
 
 struct CodeMeaning {
@@ -42,8 +50,8 @@ struct CodeMeaning {
   Verdict verdict = Verdict::kError;
 };
 
-// Splits off the deletion offset (200 first, else 100, one subtraction) and
-// classifies the rest.
+// Splits off the deletion offset (VEL_CHECK_DELETION_SUCCESSOR first, else
+// VEL_CHECK_DELETION_NO_SUCCESSOR, one subtraction) and classifies the rest.
 CodeMeaning InterpretCode(int code);
 
 // "valid", "no-verdict", "invalid", "error".

@@ -1,8 +1,11 @@
-// The local date and time as the working-days count sees it. The clock is a
-// replaceable function so that tests can fix "today"; by default it reads
-// the system's local time.
-#ifndef VEL_OBJECTS_ARBEIT_LOCAL_CLOCK_H_
-#define VEL_OBJECTS_ARBEIT_LOCAL_CLOCK_H_
+// The local date and time as the services see it: the one clock of the
+// system. The clock is a replaceable function so that tests can fix
+// "today"; by default it reads the system's local time.
+#ifndef VEL_BASE_LOCAL_CLOCK_H_
+#define VEL_BASE_LOCAL_CLOCK_H_
+
+#include "base/date_util.h"
+#include "base/export.h"
 
 namespace vel {
 
@@ -20,16 +23,19 @@ struct TLocalTime {
 using TLocalClock = TLocalTime (*)();
 
 // The system's local date and time.
-TLocalTime SystemLocalTime();
+VEL_BASE_API TLocalTime SystemLocalTime();
 
 // The local date and time from the installed clock.
-TLocalTime CurrentLocalTime();
+VEL_BASE_API TLocalTime CurrentLocalTime();
+
+// The date of CurrentLocalTime.
+VEL_BASE_API TCivilDate LocalToday();
 
 // Installs `clock` (SystemLocalTime when null) and returns the clock that
 // was installed before. Safe to call while other threads read the clock;
 // meant for tests.
-TLocalClock SetLocalClock(TLocalClock clock);
+VEL_BASE_API TLocalClock SetLocalClock(TLocalClock clock);
 
 }  // namespace vel
 
-#endif  // VEL_OBJECTS_ARBEIT_LOCAL_CLOCK_H_
+#endif  // VEL_BASE_LOCAL_CLOCK_H_

@@ -1,4 +1,4 @@
-#include "objects/arbeit/local_clock.h"
+#include "base/local_clock.h"
 
 #include <atomic>
 #include <ctime>
@@ -23,6 +23,11 @@ TLocalTime SystemLocalTime() {
 TLocalTime CurrentLocalTime() {
   const TLocalClock clock = installed_clock.load(std::memory_order_acquire);
   return clock != nullptr ? clock() : SystemLocalTime();
+}
+
+TCivilDate LocalToday() {
+  const TLocalTime now = CurrentLocalTime();
+  return TCivilDate{now.year, now.month, now.day};
 }
 
 TLocalClock SetLocalClock(TLocalClock clock) {
