@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/local_clock.h"
 #include "base/stream.h"
+#include "base/test_support/test_files.h"
 #include "objects/context/context.h"
 #include "objects/dtaus/dtaus_object.h"
 #include "objects/dtaus/dtaus_record.h"
@@ -23,16 +25,10 @@ namespace fs = std::filesystem;
 
 constexpr Currency kEuro = 10000;
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+TLocalTime September9th2013() { return TLocalTime{2013, 9, 9, 10, 0}; }
 
 // Runs `action` in a child process and returns its exit status.
 int InOtherProcess(const std::function<int()>& action) {
@@ -53,8 +49,12 @@ class DtausSwapTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    previous_clock_ = SetLocalClock(&September9th2013);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    SetLocalClock(previous_clock_);
+    fs::remove_all(dir_);
+  }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -75,9 +75,9 @@ class DtausSwapTest : public testing::Test {
     return ReadFileBytes(Path("reference.dta"));
   }
 
+  TLocalClock previous_clock_ = nullptr;
   fs::path dir_;
-  TVelDtausObjectClass velclass_{[] { return static_cast<TVelPackageObject*>(nullptr); },
-                                 [] { return TDtausDate{2013, 9, 9}; }};
+  TVelDtausObjectClass velclass_{[] { return static_cast<TVelPackageObject*>(nullptr); }};
 };
 
 TEST_F(DtausSwapTest, AnotherProcessDuringTheExchange) {
