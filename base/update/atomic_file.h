@@ -8,13 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
+
 namespace vel {
 
 // Writes `data` to `directory` + `name` (directory empty or ending in "/").
 // Creates or replaces the file; on failure no temporary file is left, an
 // existing target is unchanged, and `error` holds a reason naming the file.
-// New files get mode 0644 (less the process umask).
-bool WriteFileAtomically(const std::string& directory, const std::string& name,
+// New files get mode 0644 (less the process umask). Exported: the SEPA
+// writer of the data package saves its files with it too.
+VEL_BASE_API bool WriteFileAtomically(const std::string& directory, const std::string& name,
                          std::string_view data, std::string* error);
 
 }  // namespace vel

@@ -1,0 +1,305 @@
+#include "objects/sepa/sepa_document.h"
+
+#include <fcntl.h>
+#include <libxml/xmlwriter.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/update/atomic_file.h"
+#include "objects/sepa/bank_calendar.h"
+#include "objects/sepa/sepa_checks.h"
+
+namespace vel {
+
+namespace {
+
+constexpr const char kSchemaInstance[] = "http://www.w3.org/2001/XMLSchema-instance";
+
+void AppendField(std::string& texts, std::string_view field) {
+  texts.append(field);
+  texts.push_back('\0');
+}
+
+// Reads the next NUL-ended field at `at`.
+std::string_view NextField(const std::string& texts, size_t& at) {
+  const size_t end = texts.find('\0', at);
+  const std::string_view field(texts.data() + at, end - at);
+  at = end + 1;
+  return field;
+}
+
+// Latin-1 to UTF-8.
+std::string Utf8(std::string_view latin1) {
+  std::string out;
+  out.reserve(latin1.size());
+  for (char ch : latin1) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string CreationTime(const TLocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year,
+                t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+// The libxml2 text writer over an in-memory buffer; every call's failure
+// is remembered, so the document is written straight through and checked
+// once at the end.
+class XmlOut {
+ public:
+  XmlOut() : buffer_(xmlBufferCreate()) {
+    if (buffer_ != nullptr) writer_ = xmlNewTextWriterMemory(buffer_, 0);
+    ok_ = writer_ != nullptr;
+    if (ok_) {
+      ok_ = xmlTextWriterSetIndent(writer_, 1) == 0 &&
+            xmlTextWriterSetIndentString(writer_, BAD_CAST "  ") == 0;
+    }
+  }
+  ~XmlOut() {
+    if (writer_ != nullptr) xmlFreeTextWriter(writer_);
+    if (buffer_ != nullptr) xmlBufferFree(buffer_);
+  }
+  XmlOut(const XmlOut&) = delete;
+  XmlOut& operator=(const XmlOut&) = delete;
+
+  void StartDocument() {
+    if (ok_) ok_ = xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr) >= 0;
+  }
+  void Start(const char* name) {
+    if (ok_) ok_ = xmlTextWriterStartElement(writer_, BAD_CAST name) >= 0;
+  }
+  void End() {
+    if (ok_) ok_ = xmlTextWriterEndElement(writer_) >= 0;
+  }
+  void Attribute(const char* name, std::string_view value) {
+    if (ok_) {
+      ok_ = xmlTextWriterWriteAttribute(writer_, BAD_CAST name,
+                                        BAD_CAST Utf8Of(value)) >= 0;
+    }
+  }
+  // An element with text content.
+  void Element(const char* name, std::string_view value) {
+    if (ok_) {
+      ok_ = xmlTextWriterWriteElement(writer_, BAD_CAST name,
+                                      BAD_CAST Utf8Of(value)) >= 0;
+    }
+  }
+  // Text content of the element started last.
+  void Content(std::string_view value) {
+    if (ok_) ok_ = xmlTextWriterWriteString(writer_, BAD_CAST Utf8Of(value)) >= 0;
+  }
+  // Elements nested in each other, the innermost with text: Path({"A",
+  // "B"}, x) gives <A><B>x</B></A>.
+  void Path(std::initializer_list<const char*> names, std::string_view value) {
+    const size_t n = names.size();
+    size_t i = 0;
+    for (const char* name : names) {
+      if (++i == n) {
+        Element(name, value);
+      } else {
+        Start(name);
+      }
+    }
+    for (size_t k = 1; k < n; ++k) End();
+  }
+  bool Finish(std::string* xml) {
+    if (ok_) ok_ = xmlTextWriterEndDocument(writer_) >= 0;
+    if (ok_) ok_ = xmlTextWriterFlush(writer_) >= 0;
+    if (!ok_) return false;
+    xml->assign(reinterpret_cast<const char*>(xmlBufferContent(buffer_)),
+                static_cast<size_t>(xmlBufferLength(buffer_)));
+    return true;
+  }
+
+ private:
+  // The UTF-8 form of a Latin-1 text, NUL-terminated for libxml2. The
+  // texts of the writer are ASCII as a rule, which needs no copy.
+  const char* Utf8Of(std::string_view value) {
+    if (IsAscii(value)) {
+      scratch_.assign(value);
+    } else {
+      scratch_ = Utf8(value);
+    }
+    return scratch_.c_str();
+  }
+
+  xmlBufferPtr buffer_ = nullptr;
+  xmlTextWriterPtr writer_ = nullptr;
+  bool ok_ = false;
+  std::string scratch_;
+};
+
+void WriteAgent(XmlOut& out, const TPainVersion& version, const char* agent,
+                std::string_view bic) {
+  out.Start(agent);
+  out.Start("FinInstnId");
+  if (bic.empty()) {
+    out.Path({"Othr", "Id"}, "NOTPROVIDED");
+  } else {
+    out.Element(version.bic_element, bic);
+  }
+  out.End();
+  out.End();
+}
+
+void WriteCreditBlock(XmlOut& out, const TPainVersion& version,
+                      const TPmtInfList& list, const TPmtInf& block) {
+  out.Start("PmtInf");
+  out.Element("PmtInfId", list.id_base());
+  out.Element("PmtMtd", "TRF");
+  out.Element("NbOfTxs", std::to_string(block.count()));
+  out.Element("CtrlSum", SepaBetrag(block.sum()));
+  out.Start("PmtTpInf");
+  out.Path({"SvcLvl", "Cd"}, "SEPA");
+  if (!list.ctgy_purp().empty()) out.Path({"CtgyPurp", "Cd"}, list.ctgy_purp());
+  out.End();
+  if (version.execution_date_in_dt) {
+    out.Path({"ReqdExctnDt", "Dt"}, FormatIsoDate(block.date()));
+  } else {
+    out.Element("ReqdExctnDt", FormatIsoDate(block.date()));
+  }
+  out.Path({"Dbtr", "Nm"}, list.name());
+  out.Path({"DbtrAcct", "Id", "IBAN"}, list.iban());
+  WriteAgent(out, version, "DbtrAgt", list.bic());
+  out.Element("ChrgBr", "SLEV");
+  const std::string& texts = block.texts();
+  size_t at = 0;
+  while (at < texts.size()) {
+    const std::string_view end_to_end_id = NextField(texts, at);
+    const std::string_view amount = NextField(texts, at);
+    const std::string_view bic = NextField(texts, at);
+    const std::string_view name = NextField(texts, at);
+    const std::string_view iban = NextField(texts, at);
+    const std::string_view purpose = NextField(texts, at);
+    const std::string_view remittance = NextField(texts, at);
+    out.Start("CdtTrfTxInf");
+    out.Path({"PmtId", "EndToEndId"}, end_to_end_id);
+    out.Start("Amt");
+    out.Start("InstdAmt");
+    out.Attribute("Ccy", "EUR");
+    out.Content(amount);
+    out.End();
+    out.End();
+    if (!bic.empty()) WriteAgent(out, version, "CdtrAgt", bic);
+    out.Path({"Cdtr", "Nm"}, name);
+    out.Path({"CdtrAcct", "Id", "IBAN"}, iban);
+    if (!purpose.empty()) out.Path({"Purp", "Cd"}, purpose);
+    if (!remittance.empty()) out.Path({"RmtInf", "Ustrd"}, remittance);
+    out.End();
+  }
+  out.End();
+}
+
+}  // namespace
+
+void TPmtInf::AddBetrag(Currency amount) {
+  ++count_;
+  sum_ += amount;
+}
+
+void TPmtInf::AddCredit(const TCreditTransaction& t) {
+  AppendField(texts_, t.end_to_end_id);
+  AppendField(texts_, SepaBetrag(t.amount));
+  AppendField(texts_, t.bic);
+  AppendField(texts_, t.name);
+  AppendField(texts_, t.iban);
+  AppendField(texts_, t.purpose);
+  AppendField(texts_, t.remittance_info);
+  AddBetrag(t.amount);
+}
+
+TPmtInf& TPmtInfList::GetPmtInf(const std::string& key, TDayNumber date) {
+  for (TPmtInf& block : blocks_) {
+    if (block.key() == key && block.date() == date) return block;
+  }
+  blocks_.emplace_back(key, date);
+  if (date < earliest_date_) earliest_date_ = date;
+  return blocks_.back();
+}
+
+void TSepaDocument::AddCredit(TDayNumber date, const TCreditTransaction& transaction) {
+  blocks_.GetPmtInf("", date).AddCredit(transaction);
+  ++count_;
+  sum_ += transaction.amount;
+}
+
+bool TSepaDocument::Serialize(std::string* xml, std::string* error) const {
+  XmlOut out;
+  out.StartDocument();
+  out.Start("Document");
+  out.Attribute("xmlns", version_.Namespace());
+  out.Attribute("xmlns:xsi", kSchemaInstance);
+  out.Attribute("xsi:schemaLocation", version_.SchemaLocation());
+  out.Start(version_.initiation_element);
+  out.Start("GrpHdr");
+  out.Element("MsgId", msg_id_);
+  out.Element("CreDtTm", CreationTime(created_));
+  out.Element("NbOfTxs", std::to_string(count_));
+  out.Element("CtrlSum", SepaBetrag(sum_));
+  out.Path({"InitgPty", "Nm"}, initiating_party_);
+  out.End();
+  for (const TPmtInf& block : blocks_.blocks()) {
+    WriteCreditBlock(out, version_, blocks_, block);
+  }
+  out.End();
+  out.End();
+  if (!out.Finish(xml)) {
+    *error = "Das XML-Dokument konnte nicht erzeugt werden";
+    return false;
+  }
+  return true;
+}
+
+bool SaveSepaFile(const std::string& file_name, std::string_view content,
+                  std::string* error) {
+  struct stat info {};
+  if (::stat(file_name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    // A device or pipe: there is no partial file to avoid, and renaming
+    // over it would replace the device.
+    const int fd = ::open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
+    int error_number = fd < 0 ? errno : 0;
+    for (size_t done = 0; error_number == 0 && done < content.size();) {
+      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error_number = errno;
+      else done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && error_number == 0) error_number = errno;
+    if (error_number != 0) {
+      *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " +
+               std::strerror(error_number);
+      return false;
+    }
+    return true;
+  }
+  std::string reason;
+  if (!WriteFileAtomically("", file_name, content, &reason)) {
+    *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vel
