@@ -22,6 +22,27 @@ std::string SystemError(const std::string& what, const std::string& path,
 
 bool WriteFileAtomically(const std::string& directory, const std::string& name,
                          std::string_view data, std::string* error) {
+  return WriteFileAtomicallyWith(
+      directory, name,
+      [data](int fd, std::string* reason) {
+        size_t written = 0;
+        while (written < data.size()) {
+          const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            *reason = std::strerror(errno);
+            return false;
+          }
+          written += static_cast<size_t>(n);
+        }
+        return true;
+      },
+      error);
+}
+
+bool WriteFileAtomicallyWith(
+    const std::string& directory, const std::string& name,
+    const std::function<bool(int fd, std::string* error)>& write, std::string* error) {
   const std::string target = directory + name;
   // A fresh hidden name, created exclusively with mode 0644 so that the
   // process umask applies as for any other file it creates.
@@ -54,14 +75,12 @@ bool WriteFileAtomically(const std::string& directory, const std::string& name,
     ::unlink(temp_path.c_str());
     return false;
   };
-  size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write", errno);
-    }
-    written += static_cast<size_t>(n);
+  std::string reason;
+  if (!write(fd, &reason)) {
+    *error = "cannot write " + target + ": " + reason;
+    ::close(fd);
+    ::unlink(temp_path.c_str());
+    return false;
   }
   if (::fsync(fd) != 0) return fail("cannot flush", errno);
   if (::close(fd) != 0) {

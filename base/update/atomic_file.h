@@ -5,6 +5,7 @@
 #ifndef VEL_BASE_UPDATE_ATOMIC_FILE_H_
 #define VEL_BASE_UPDATE_ATOMIC_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ namespace vel {
 // writer of the data package saves its files with it too.
 VEL_BASE_API bool WriteFileAtomically(const std::string& directory, const std::string& name,
                          std::string_view data, std::string* error);
+
+// The same with content that `write` produces: it gets the descriptor of
+// the temporary file, open for writing, and returns false with a reason in
+// its `error` when it cannot write everything (the reason then follows
+// "cannot write <target>: ").
+VEL_BASE_API bool WriteFileAtomicallyWith(
+    const std::string& directory, const std::string& name,
+    const std::function<bool(int fd, std::string* error)>& write, std::string* error);
 
 }  // namespace vel
 

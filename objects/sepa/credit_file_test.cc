@@ -122,6 +122,13 @@ TEST_F(CreditFileTest, DocumentFrameOfEachVersion) {
     // Two spaces per level.
     EXPECT_NE(text.find("\n  <CstmrCdtTrfInitn>\n    <GrpHdr>\n      <MsgId>"),
               std::string::npos);
+    EXPECT_NE(text.find("\n      <ChrgBr>SLEV</ChrgBr>\n      <CdtTrfTxInf>\n        <PmtId>\n"
+                        "          <EndToEndId>E2E-1</EndToEndId>\n        </PmtId>\n"
+                        "        <Amt>\n          <InstdAmt Ccy=\"EUR\">1.00</InstdAmt>\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\n      </CdtTrfTxInf>\n    </PmtInf>\n  </CstmrCdtTrfInitn>\n"
+                        "</Document>\n"),
+              std::string::npos);
   }
 }
 

@@ -8,16 +8,13 @@ namespace vel {
 
 namespace {
 
-// The directory of the linked release while it is open. Plain pointer and
-// count, constant-initialised, so the package needs no destructor.
-std::atomic<const uint8_t*> g_data{nullptr};
-std::atomic<size_t> g_size{0};
+// The directory of the linked release while it is open: a heap view
+// behind a plain pointer, constant-initialised, so the package needs no
+// destructor; an empty view while it is closed.
+std::atomic<const SclDirectoryView*> g_view{nullptr};
 int g_open_count = 0;
 
-SclDirectoryView OpenView() {
-  return SclDirectoryView(g_data.load(std::memory_order_acquire),
-                          g_size.load(std::memory_order_acquire));
-}
+const SclDirectoryView* OpenView() { return g_view.load(std::memory_order_acquire); }
 
 bool IsBicCharacter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -30,27 +27,64 @@ bool Refuse(std::string* error, Integer index, const std::string& what) {
 
 }  // namespace
 
+SclDirectoryView::SclDirectoryView(const uint8_t* data, size_t size)
+    : data_(data), count_(static_cast<Integer>(size / kSclRecordSize)) {
+  size_t slots = 16;
+  while (slots < 2 * static_cast<size_t>(count_)) slots *= 2;
+  slot_keys_.assign(slots, 0);
+  slot_indexes_.assign(slots, 0);
+  for (Integer i = 1; i <= count_; ++i) {
+    const uint64_t key = PackBic(SclBicAt(data_ + static_cast<size_t>(i - 1) * kSclRecordSize));
+    if (key == 0) continue;  // not findable; CheckSclBlock refuses such blocks
+    size_t slot = SlotOf(key);
+    while (slot_keys_[slot] != 0 && slot_keys_[slot] != key) {
+      slot = (slot + 1) & (slots - 1);
+    }
+    if (slot_keys_[slot] == key) continue;  // the first record of a BIC wins
+    slot_keys_[slot] = key;
+    slot_indexes_[slot] = static_cast<uint32_t>(i);
+  }
+}
+
+uint64_t SclDirectoryView::PackBic(std::string_view bic) {
+  if (bic.empty() || bic.size() > kSclBicLength) return 0;
+  uint64_t key = 0;
+  for (size_t i = 0; i < kSclBicLength; ++i) {
+    uint64_t digit = 0;
+    if (i < bic.size()) {
+      const char c = bic[i];
+      if (c >= 'A' && c <= 'Z') {
+        digit = static_cast<uint64_t>(c - 'A') + 11;
+      } else if (c >= '0' && c <= '9') {
+        digit = static_cast<uint64_t>(c - '0') + 1;
+      } else {
+        return 0;
+      }
+    }
+    key = key * 37 + digit;
+  }
+  return key;
+}
+
+size_t SclDirectoryView::SlotOf(uint64_t key) const {
+  // Fibonacci hashing onto the power-of-two table.
+  const uint64_t mixed = key * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t>(mixed >> 32) & (slot_keys_.size() - 1);
+}
+
 TSclRecord SclDirectoryView::RecordAt(Integer index) const {
   if (index < 1 || index > count_) return TSclRecord{};
   return DecodeSclRecord(data_ + static_cast<size_t>(index - 1) * kSclRecordSize);
 }
 
 Integer SclDirectoryView::IndexOf(std::string_view bic) const {
-  Integer low = 0;
-  Integer high = count_;
-  while (low < high) {
-    const Integer middle = low + (high - low) / 2;
-    const std::string_view key =
-        SclBicAt(data_ + static_cast<size_t>(middle) * kSclRecordSize);
-    const int order = key.compare(bic);
-    if (order == 0) return middle + 1;
-    if (order < 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
+  const uint64_t key = PackBic(bic);
+  if (key == 0 || slot_keys_.empty()) return 0;
+  for (size_t slot = SlotOf(key);; slot = (slot + 1) & (slot_keys_.size() - 1)) {
+    // Packing is one-to-one, so equal numbers are equal BICs.
+    if (slot_keys_[slot] == key) return static_cast<Integer>(slot_indexes_[slot]);
+    if (slot_keys_[slot] == 0) return 0;
   }
-  return 0;
 }
 
 bool CheckSclBlock(const uint8_t* data, size_t size, std::string* error) {
@@ -61,9 +95,9 @@ bool CheckSclBlock(const uint8_t* data, size_t size, std::string* error) {
     }
     return false;
   }
-  const SclDirectoryView view(data, size);
+  const size_t count = size / kSclRecordSize;
   std::string_view previous;
-  for (Integer i = 1; i <= view.Count(); ++i) {
+  for (Integer i = 1; i <= static_cast<Integer>(count); ++i) {
     const uint8_t* bytes = data + static_cast<size_t>(i - 1) * kSclRecordSize;
     const TSclRecord r = DecodeSclRecord(bytes);
     const std::string_view bic = SclBicAt(bytes);
@@ -101,22 +135,29 @@ bool OpenSclDirectory(std::string* error) {
   const uint8_t* data = SclDataBlock();
   const size_t size = SclDataSize();
   if (!CheckSclBlock(data, size, error)) return false;
-  g_data.store(data, std::memory_order_release);
-  g_size.store(size, std::memory_order_release);
+  g_view.store(new SclDirectoryView(data, size), std::memory_order_release);
   g_open_count = 1;
   return true;
 }
 
 void CloseSclDirectory() {
   if (g_open_count == 0 || --g_open_count > 0) return;
-  g_size.store(0, std::memory_order_release);
-  g_data.store(nullptr, std::memory_order_release);
+  delete g_view.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-Integer GetSclAnzahl() { return OpenView().Count(); }
+Integer GetSclAnzahl() {
+  const SclDirectoryView* view = OpenView();
+  return view != nullptr ? view->Count() : 0;
+}
 
-TSclRecord GetSclByIndex(Integer index) { return OpenView().RecordAt(index); }
+TSclRecord GetSclByIndex(Integer index) {
+  const SclDirectoryView* view = OpenView();
+  return view != nullptr ? view->RecordAt(index) : TSclRecord{};
+}
 
-Integer GetSclIndexByBic(std::string_view bic) { return OpenView().IndexOf(bic); }
+Integer GetSclIndexByBic(std::string_view bic) {
+  const SclDirectoryView* view = OpenView();
+  return view != nullptr ? view->IndexOf(bic) : 0;
+}
 
 }  // namespace vel

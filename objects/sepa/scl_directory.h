@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/vel_types.h"
 #include "objects/sepa/scl_record.h"
@@ -25,20 +26,29 @@ namespace vel {
 class SclDirectoryView {
  public:
   SclDirectoryView() = default;
-  // A view of `size / kSclRecordSize` records at `data` (not owned).
-  SclDirectoryView(const uint8_t* data, size_t size)
-      : data_(data), count_(static_cast<Integer>(size / kSclRecordSize)) {}
+  // A view of `size / kSclRecordSize` records at `data` (not owned), with
+  // a hash table of the BICs (12 bytes per slot, at most half of the slots
+  // used) built here.
+  SclDirectoryView(const uint8_t* data, size_t size);
 
   Integer Count() const { return count_; }
   // A copy of the record at `index` (1..Count()); all zero outside.
   TSclRecord RecordAt(Integer index) const;
   // The index of the record whose BIC equals `bic` exactly (byte by byte,
-  // no trimming or case folding), or 0. Binary search.
+  // no trimming or case folding), or 0 (also for a BIC that occurs in no
+  // record). Constant time.
   Integer IndexOf(std::string_view bic) const;
 
  private:
+  // A BIC of up to 11 characters A-Z, 0-9 as one number (base 37, a digit
+  // per character, 0 for the missing ones); 0 for anything else.
+  static uint64_t PackBic(std::string_view bic);
+  size_t SlotOf(uint64_t key) const;
+
   const uint8_t* data_ = nullptr;
   Integer count_ = 0;
+  std::vector<uint64_t> slot_keys_;     // 0 = empty slot
+  std::vector<uint32_t> slot_indexes_;  // 1-based record index
 };
 
 // Checks what the lookups rely on: whole records, BICs of 11 capital

@@ -63,13 +63,43 @@ std::string CreationTime(const TLocalTime& t) {
   return text;
 }
 
-// The libxml2 text writer over an in-memory buffer; every call's failure
-// is remembered, so the document is written straight through and checked
+// Where the writer's bytes go: a descriptor or a string.
+struct XmlSink {
+  int fd = -1;
+  std::string* memory = nullptr;
+  int error_number = 0;
+
+  static int Write(void* context, const char* buffer, int length) {
+    auto* sink = static_cast<XmlSink*>(context);
+    if (sink->memory != nullptr) {
+      sink->memory->append(buffer, static_cast<size_t>(length));
+      return length;
+    }
+    int done = 0;
+    while (done < length) {
+      const ssize_t n = ::write(sink->fd, buffer + done, static_cast<size_t>(length - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        sink->error_number = errno;
+        return -1;
+      }
+      done += static_cast<int>(n);
+    }
+    return length;
+  }
+};
+
+// The libxml2 text writer streaming into a sink; every call's failure is
+// remembered, so the document is written straight through and checked
 // once at the end.
 class XmlOut {
  public:
-  XmlOut() : buffer_(xmlBufferCreate()) {
-    if (buffer_ != nullptr) writer_ = xmlNewTextWriterMemory(buffer_, 0);
+  explicit XmlOut(XmlSink* sink) {
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&XmlSink::Write, nullptr, sink, nullptr);
+    if (buffer != nullptr) {
+      writer_ = xmlNewTextWriter(buffer);
+      if (writer_ == nullptr) xmlOutputBufferClose(buffer);
+    }
     ok_ = writer_ != nullptr;
     if (ok_) {
       ok_ = xmlTextWriterSetIndent(writer_, 1) == 0 &&
@@ -78,7 +108,6 @@ class XmlOut {
   }
   ~XmlOut() {
     if (writer_ != nullptr) xmlFreeTextWriter(writer_);
-    if (buffer_ != nullptr) xmlBufferFree(buffer_);
   }
   XmlOut(const XmlOut&) = delete;
   XmlOut& operator=(const XmlOut&) = delete;
@@ -105,6 +134,13 @@ class XmlOut {
                                       BAD_CAST Utf8Of(value)) >= 0;
     }
   }
+  // Text written as it is (well-formed XML in UTF-8).
+  void Raw(std::string_view text) {
+    if (ok_) {
+      ok_ = xmlTextWriterWriteRawLen(writer_, BAD_CAST text.data(),
+                                     static_cast<int>(text.size())) >= 0;
+    }
+  }
   // Text content of the element started last.
   void Content(std::string_view value) {
     if (ok_) ok_ = xmlTextWriterWriteString(writer_, BAD_CAST Utf8Of(value)) >= 0;
@@ -123,13 +159,10 @@ class XmlOut {
     }
     for (size_t k = 1; k < n; ++k) End();
   }
-  bool Finish(std::string* xml) {
+  bool Finish() {
     if (ok_) ok_ = xmlTextWriterEndDocument(writer_) >= 0;
     if (ok_) ok_ = xmlTextWriterFlush(writer_) >= 0;
-    if (!ok_) return false;
-    xml->assign(reinterpret_cast<const char*>(xmlBufferContent(buffer_)),
-                static_cast<size_t>(xmlBufferLength(buffer_)));
-    return true;
+    return ok_;
   }
 
  private:
@@ -144,10 +177,111 @@ class XmlOut {
     return scratch_.c_str();
   }
 
-  xmlBufferPtr buffer_ = nullptr;
   xmlTextWriterPtr writer_ = nullptr;
   bool ok_ = false;
   std::string scratch_;
+};
+
+// The XML of one CdtTrfTxInf, indented as the writer indents the element
+// at its depth inside PmtInf. Transactions are the bulk of a file; one raw
+// write per transaction instead of some twenty element calls keeps a file
+// of 100,000 payments well within a second.
+class TransactionFragment {
+ public:
+  void Transaction(const TPainVersion& version, std::string_view end_to_end_id,
+                   std::string_view amount, std::string_view bic, std::string_view name,
+                   std::string_view iban, std::string_view purpose,
+                   std::string_view remittance) {
+    text_.clear();
+    Open("CdtTrfTxInf");
+    Open("PmtId");
+    Leaf("EndToEndId", end_to_end_id);
+    Close("PmtId");
+    Open("Amt");
+    Indent();
+    text_ += "<InstdAmt Ccy=\"EUR\">";
+    Escaped(amount);
+    text_ += "</InstdAmt>\n";
+    Close("Amt");
+    if (!bic.empty()) {
+      Open("CdtrAgt");
+      Open("FinInstnId");
+      Leaf(version.bic_element, bic);
+      Close("FinInstnId");
+      Close("CdtrAgt");
+    }
+    Open("Cdtr");
+    Leaf("Nm", name);
+    Close("Cdtr");
+    Open("CdtrAcct");
+    Open("Id");
+    Leaf("IBAN", iban);
+    Close("Id");
+    Close("CdtrAcct");
+    if (!purpose.empty()) {
+      Open("Purp");
+      Leaf("Cd", purpose);
+      Close("Purp");
+    }
+    if (!remittance.empty()) {
+      Open("RmtInf");
+      Leaf("Ustrd", remittance);
+      Close("RmtInf");
+    }
+    Close("CdtTrfTxInf");
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  // CdtTrfTxInf lies at depth 3: Document, CstmrCdtTrfInitn, PmtInf.
+  static constexpr int kDepth = 3;
+
+  void Indent() { text_.append(static_cast<size_t>(2 * (kDepth + depth_)), ' '); }
+  void Open(const char* name) {
+    Indent();
+    text_ += '<';
+    text_ += name;
+    text_ += ">\n";
+    ++depth_;
+  }
+  void Close(const char* name) {
+    --depth_;
+    Indent();
+    text_ += "</";
+    text_ += name;
+    text_ += ">\n";
+  }
+  void Leaf(const char* name, std::string_view value) {
+    Indent();
+    text_ += '<';
+    text_ += name;
+    text_ += '>';
+    Escaped(value);
+    text_ += "</";
+    text_ += name;
+    text_ += ">\n";
+  }
+  // Element text in UTF-8 with the markup characters escaped.
+  void Escaped(std::string_view value) {
+    for (char ch : value) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      switch (ch) {
+        case '&': text_ += "&amp;"; break;
+        case '<': text_ += "&lt;"; break;
+        case '>': text_ += "&gt;"; break;
+        default:
+          if (c < 0x80) {
+            text_ += ch;
+          } else {
+            text_ += static_cast<char>(0xC0 | (c >> 6));
+            text_ += static_cast<char>(0x80 | (c & 0x3F));
+          }
+      }
+    }
+  }
+
+  std::string text_;
+  int depth_ = 0;
 };
 
 void WriteAgent(XmlOut& out, const TPainVersion& version, const char* agent,
@@ -184,6 +318,7 @@ void WriteCreditBlock(XmlOut& out, const TPainVersion& version,
   WriteAgent(out, version, "DbtrAgt", list.bic());
   out.Element("ChrgBr", "SLEV");
   const std::string& texts = block.texts();
+  TransactionFragment fragment;
   size_t at = 0;
   while (at < texts.size()) {
     const std::string_view end_to_end_id = NextField(texts, at);
@@ -193,21 +328,11 @@ void WriteCreditBlock(XmlOut& out, const TPainVersion& version,
     const std::string_view iban = NextField(texts, at);
     const std::string_view purpose = NextField(texts, at);
     const std::string_view remittance = NextField(texts, at);
-    out.Start("CdtTrfTxInf");
-    out.Path({"PmtId", "EndToEndId"}, end_to_end_id);
-    out.Start("Amt");
-    out.Start("InstdAmt");
-    out.Attribute("Ccy", "EUR");
-    out.Content(amount);
-    out.End();
-    out.End();
-    if (!bic.empty()) WriteAgent(out, version, "CdtrAgt", bic);
-    out.Path({"Cdtr", "Nm"}, name);
-    out.Path({"CdtrAcct", "Id", "IBAN"}, iban);
-    if (!purpose.empty()) out.Path({"Purp", "Cd"}, purpose);
-    if (!remittance.empty()) out.Path({"RmtInf", "Ustrd"}, remittance);
-    out.End();
+    fragment.Transaction(version, end_to_end_id, amount, bic, name, iban, purpose, remittance);
+    out.Raw(fragment.text());
   }
+  // After raw text the writer does not indent the end tag itself.
+  if (!texts.empty()) out.Raw("    ");
   out.End();
 }
 
@@ -245,7 +370,48 @@ void TSepaDocument::AddCredit(TDayNumber date, const TCreditTransaction& transac
 }
 
 bool TSepaDocument::Serialize(std::string* xml, std::string* error) const {
-  XmlOut out;
+  xml->clear();
+  XmlSink sink;
+  sink.memory = xml;
+  if (WriteXml(&sink)) return true;
+  *error = "Das XML-Dokument konnte nicht erzeugt werden";
+  return false;
+}
+
+bool TSepaDocument::Save(const std::string& file_name, std::string* error) const {
+  auto write = [this](int fd, std::string* reason) {
+    XmlSink sink;
+    sink.fd = fd;
+    if (WriteXml(&sink)) return true;
+    *reason = sink.error_number != 0 ? std::strerror(sink.error_number)
+                                     : "Das XML-Dokument konnte nicht erzeugt werden";
+    return false;
+  };
+  struct stat info {};
+  if (::stat(file_name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    // A device or pipe: there is no partial file to avoid, and renaming
+    // over it would replace the device.
+    const int fd = ::open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
+    std::string reason = fd < 0 ? std::strerror(errno) : "";
+    bool ok = fd >= 0 && write(fd, &reason);
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+      reason = std::strerror(errno);
+      ok = false;
+    }
+    if (!ok) *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
+    return ok;
+  }
+  std::string reason;
+  if (!WriteFileAtomicallyWith("", file_name, write, &reason)) {
+    *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
+    return false;
+  }
+  return true;
+}
+
+bool TSepaDocument::WriteXml(void* sink) const {
+  XmlOut out(static_cast<XmlSink*>(sink));
   out.StartDocument();
   out.Start("Document");
   out.Attribute("xmlns", version_.Namespace());
@@ -264,42 +430,7 @@ bool TSepaDocument::Serialize(std::string* xml, std::string* error) const {
   }
   out.End();
   out.End();
-  if (!out.Finish(xml)) {
-    *error = "Das XML-Dokument konnte nicht erzeugt werden";
-    return false;
-  }
-  return true;
-}
-
-bool SaveSepaFile(const std::string& file_name, std::string_view content,
-                  std::string* error) {
-  struct stat info {};
-  if (::stat(file_name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
-      !S_ISDIR(info.st_mode)) {
-    // A device or pipe: there is no partial file to avoid, and renaming
-    // over it would replace the device.
-    const int fd = ::open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
-    int error_number = fd < 0 ? errno : 0;
-    for (size_t done = 0; error_number == 0 && done < content.size();) {
-      const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error_number = errno;
-      else done += static_cast<size_t>(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0 && error_number == 0) error_number = errno;
-    if (error_number != 0) {
-      *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " +
-               std::strerror(error_number);
-      return false;
-    }
-    return true;
-  }
-  std::string reason;
-  if (!WriteFileAtomically("", file_name, content, &reason)) {
-    *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
-    return false;
-  }
-  return true;
+  return out.Finish();
 }
 
 }  // namespace vel

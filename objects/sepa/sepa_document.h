@@ -116,7 +116,19 @@ class TSepaDocument {
   // (memory); `error` then says so.
   bool Serialize(std::string* xml, std::string* error) const;
 
+  // Saves the document under `file_name`, replacing an existing file. A
+  // regular file (or a new one) is written under a temporary name in its
+  // directory, flushed to disk and renamed, so a failed save leaves no
+  // partial file under `file_name` and an existing file unchanged. An
+  // existing target that is not a regular file (a device such as
+  // /dev/null, a pipe) is written directly. Returns false with a German
+  // reason in `error`.
+  bool Save(const std::string& file_name, std::string* error) const;
+
  private:
+  // Streams the XML into an XmlSink of sepa_document.cc.
+  bool WriteXml(void* sink) const;
+
   const TPainVersion& version_;
   std::string msg_id_;
   TLocalTime created_;
@@ -125,15 +137,6 @@ class TSepaDocument {
   Integer count_ = 0;
   Currency sum_ = 0;
 };
-
-// Saves `content` under `file_name`, replacing an existing file. A regular
-// file (or a new one) is written under a temporary name in its directory
-// and renamed, so a failed save leaves no partial file under `file_name`
-// and an existing file unchanged. An existing target that is not a
-// regular file (a device such as /dev/null, a pipe) is written directly.
-// Returns false with a German reason in `error`.
-bool SaveSepaFile(const std::string& file_name, std::string_view content,
-                  std::string* error);
 
 }  // namespace vel
 

@@ -569,17 +569,8 @@ Integer TVelSepaObject::CloseCredit(const std::string& file_name) {
   if (document_ == nullptr) {
     return Fail(kSepaWriteError, "Vor CloseCredit muss OpenCredit aufgerufen werden");
   }
-  std::string xml;
-  std::string error;
-  bool saved = document_->Serialize(&xml, &error);
-  if (saved) {
-    if (file_name.empty()) {
-      error = "Kein Dateiname angegeben";
-      saved = false;
-    } else {
-      saved = SaveSepaFile(file_name, xml, &error);
-    }
-  }
+  std::string error = "Kein Dateiname angegeben";
+  const bool saved = !file_name.empty() && document_->Save(file_name, &error);
   DropCreditFile();
   if (!saved) return Fail(kSepaWriteError, error);
   return Succeed();
