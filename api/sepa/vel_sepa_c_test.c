@@ -107,6 +107,9 @@ static void CheckDueDates(void) {
   ExpectInt(VelSepaSepaCommand("CALCDUEDATE", 0, 0, 0, "2036-04-11", NULL, NULL), 0,
             "manual Good Friday 2036");
   ExpectText(VelSepaGetActualDueDate(), "2036-04-15", "after Easter Monday 2036");
+  ExpectInt(VelSepaSepaCommand("CALCDUEDATE", 0, 0, 0, "2036-12-24", NULL, NULL), 0,
+            "manual Christmas Eve 2036");
+  ExpectText(VelSepaGetActualDueDate(), "2036-12-29", "after Christmas 2036");
   ExpectInt(VelSepaSepaCommand("CALCDUEDATE", 0, 0, 0, "2036-12-31", NULL, NULL), 0,
             "manual 31 December 2036");
   ExpectText(VelSepaGetActualDueDate(), "2037-01-02", "after New Year 2037");
