@@ -68,6 +68,36 @@ Integer TProxyVelSepaObject::CloseCredit(const std::string& file_name) {
       [&](TVelBaseObject& o) { return o.CloseCredit(file_name); });
 }
 
+Integer TProxyVelSepaObject::OpenDebit(Integer mandant, const std::string& msg_id,
+                                       const std::string& initg_pty_name,
+                                       const std::string& ctgy_purp,
+                                       const std::string& cdtr_name, const std::string& iban,
+                                       const std::string& bic,
+                                       const std::string& creditor_id) {
+  return CallInt<kSlotOpenDebit>([&](TVelBaseObject& o) {
+    return o.OpenDebit(mandant, msg_id, initg_pty_name, ctgy_purp, cdtr_name, iban, bic,
+                       creditor_id);
+  });
+}
+
+Integer TProxyVelSepaObject::WriteDebit(Integer kunde, Integer seq_tp, Currency amount,
+                                        const std::string& dbtr_name,
+                                        const std::string& iban, const std::string& bic,
+                                        const std::string& purpose,
+                                        const std::string& end_to_end_id,
+                                        const std::string& remittance_info,
+                                        const std::string& mandate_id,
+                                        const std::string& dt_of_sgntr) {
+  return CallInt<kSlotWriteDebit>([&](TVelBaseObject& o) {
+    return o.WriteDebit(kunde, seq_tp, amount, dbtr_name, iban, bic, purpose, end_to_end_id,
+                        remittance_info, mandate_id, dt_of_sgntr);
+  });
+}
+
+Integer TProxyVelSepaObject::CloseDebit(const std::string& file_name) {
+  return CallInt<kSlotCloseDebit>([&](TVelBaseObject& o) { return o.CloseDebit(file_name); });
+}
+
 Integer TProxyVelSepaObject::SetDbDirectory(const std::string& directory) {
   return CallInt<kSlotSetDbDirectory>(
       [&](TVelBaseObject& o) { return o.SetDbDirectory(directory); });
@@ -81,6 +111,28 @@ std::string TProxyVelSepaObject::GetDbDirectory() {
 Integer TProxyVelSepaObject::TestDbDirectory() {
   return CallInt<kSlotTestDbDirectory>(
       [](TVelBaseObject& o) { return o.TestDbDirectory(); });
+}
+
+std::string TProxyVelSepaObject::GetTempList() {
+  return CallString<kSlotGetTempList>([](TVelBaseObject& o) { return o.GetTempList(); });
+}
+
+Integer TProxyVelSepaObject::DeleteTemp(Integer mandant) {
+  return CallInt<kSlotDeleteTemp>([&](TVelBaseObject& o) { return o.DeleteTemp(mandant); });
+}
+
+Integer TProxyVelSepaObject::MergeTemp(Integer mandant) {
+  return CallInt<kSlotMergeTemp>([&](TVelBaseObject& o) { return o.MergeTemp(mandant); });
+}
+
+Integer TProxyVelSepaObject::ExportToFile(Integer n, const std::string& file_name) {
+  return CallInt<kSlotExportToFile>(
+      [&](TVelBaseObject& o) { return o.ExportToFile(n, file_name); });
+}
+
+Integer TProxyVelSepaObject::ImportFromFile(Integer n, const std::string& file_name) {
+  return CallInt<kSlotImportFromFile>(
+      [&](TVelBaseObject& o) { return o.ImportFromFile(n, file_name); });
 }
 
 Integer TProxyVelSepaObject::SepaCommand(const std::string& command, Integer i1,

@@ -34,9 +34,24 @@ class TProxyVelSepaObject : public TProxyBaseObject {
                       const std::string& bic, const std::string& purpose,
                       const std::string& end_to_end_id, const std::string& remittance_info);
   Integer CloseCredit(const std::string& file_name);
+  Integer OpenDebit(Integer mandant, const std::string& msg_id,
+                    const std::string& initg_pty_name, const std::string& ctgy_purp,
+                    const std::string& cdtr_name, const std::string& iban,
+                    const std::string& bic, const std::string& creditor_id);
+  Integer WriteDebit(Integer kunde, Integer seq_tp, Currency amount,
+                     const std::string& dbtr_name, const std::string& iban,
+                     const std::string& bic, const std::string& purpose,
+                     const std::string& end_to_end_id, const std::string& remittance_info,
+                     const std::string& mandate_id, const std::string& dt_of_sgntr);
+  Integer CloseDebit(const std::string& file_name);
   Integer SetDbDirectory(const std::string& directory);
   std::string GetDbDirectory();
   Integer TestDbDirectory();
+  std::string GetTempList();
+  Integer DeleteTemp(Integer mandant);
+  Integer MergeTemp(Integer mandant);
+  Integer ExportToFile(Integer n, const std::string& file_name);
+  Integer ImportFromFile(Integer n, const std::string& file_name);
   Integer SepaCommand(const std::string& command, Integer i1, Integer i2, Integer i3,
                       const std::string& s1, const std::string& s2, const std::string& s3);
 };

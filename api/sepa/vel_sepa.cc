@@ -28,7 +28,7 @@ using vel::StringExport;
 using Proxy = vel::TProxyVelSepaObject;
 
 ResultBuffer g_error_message, g_last_error, g_short_due_date, g_long_due_date,
-    g_actual_due_date, g_db_directory;
+    g_actual_due_date, g_db_directory, g_temp_list;
 
 }  // namespace
 
@@ -97,6 +97,31 @@ VEL_EXPORT int VelSepaCloseCredit(const char* file_name) {
   return IntExport(g_proxy, [&](Proxy& p) { return p.CloseCredit(FromC(file_name)); });
 }
 
+VEL_EXPORT int VelSepaOpenDebit(int mandant, const char* msg_id, const char* initg_pty_name,
+                                const char* ctgy_purp, const char* cdtr_name, const char* iban,
+                                const char* bic, const char* creditor_id) {
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.OpenDebit(mandant, FromC(msg_id), FromC(initg_pty_name), FromC(ctgy_purp),
+                       FromC(cdtr_name), FromC(iban), FromC(bic), FromC(creditor_id));
+  });
+}
+
+VEL_EXPORT int VelSepaWriteDebit(int kunde, int seq_tp, unsigned int amount_cents,
+                                 const char* dbtr_name, const char* iban, const char* bic,
+                                 const char* purpose, const char* end_to_end_id,
+                                 const char* remittance_info, const char* mandate_id,
+                                 const char* dt_of_sgntr) {
+  return IntExport(g_proxy, [&](Proxy& p) {
+    return p.WriteDebit(kunde, seq_tp, vel::CentsToCurrency(amount_cents), FromC(dbtr_name),
+                        FromC(iban), FromC(bic), FromC(purpose), FromC(end_to_end_id),
+                        FromC(remittance_info), FromC(mandate_id), FromC(dt_of_sgntr));
+  });
+}
+
+VEL_EXPORT int VelSepaCloseDebit(const char* file_name) {
+  return IntExport(g_proxy, [&](Proxy& p) { return p.CloseDebit(FromC(file_name)); });
+}
+
 VEL_EXPORT int VelSepaSetDbDirectory(const char* directory) {
   return IntExport(g_proxy, [&](Proxy& p) { return p.SetDbDirectory(FromC(directory)); });
 }
@@ -107,6 +132,26 @@ VEL_EXPORT const char* VelSepaGetDbDirectory(void) {
 
 VEL_EXPORT int VelSepaTestDbDirectory(void) {
   return IntExport(g_proxy, [](Proxy& p) { return p.TestDbDirectory(); });
+}
+
+VEL_EXPORT const char* VelSepaGetTempList(void) {
+  return StringExport(g_temp_list, g_proxy, [](Proxy& p) { return p.GetTempList(); });
+}
+
+VEL_EXPORT int VelSepaDeleteTemp(int mandant) {
+  return IntExport(g_proxy, [&](Proxy& p) { return p.DeleteTemp(mandant); });
+}
+
+VEL_EXPORT int VelSepaMergeTemp(int mandant) {
+  return IntExport(g_proxy, [&](Proxy& p) { return p.MergeTemp(mandant); });
+}
+
+VEL_EXPORT int VelSepaExportToFile(int n, const char* file_name) {
+  return IntExport(g_proxy, [&](Proxy& p) { return p.ExportToFile(n, FromC(file_name)); });
+}
+
+VEL_EXPORT int VelSepaImportFromFile(int n, const char* file_name) {
+  return IntExport(g_proxy, [&](Proxy& p) { return p.ImportFromFile(n, FromC(file_name)); });
 }
 
 VEL_EXPORT int VelSepaSepaCommand(const char* command, int int1, int int2, int int3,

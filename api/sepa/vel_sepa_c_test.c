@@ -60,6 +60,48 @@ static void CheckWithoutPackage(void) {
   ExpectInt(VelSepaCloseCredit("x.xml"), VEL_SEPA_NO_OBJECT, "close without package");
   ExpectInt(VelSepaSepaCommand("BICSCL", 0, 0, 0, "AACSDE33", "SCT", ""), VEL_SEPA_NO_OBJECT,
             "command without package");
+  ExpectInt(VelSepaOpenDebit(1, "M", "I", "", "C", "DE89370400440532013000", "", "DE98ZZZ09999999999"),
+            VEL_SEPA_NO_OBJECT, "open debit without package");
+  ExpectInt(VelSepaWriteDebit(5, -1, 1u, "N", "DE02120300000000202051", "", "", "", "", "M",
+                              "2013-09-01"),
+            VEL_SEPA_NO_OBJECT, "write debit without package");
+  ExpectInt(VelSepaCloseDebit("x.xml"), VEL_SEPA_NO_OBJECT, "close debit without package");
+  ExpectText(VelSepaGetTempList(), "-999", "temp list without package");
+  ExpectInt(VelSepaDeleteTemp(1), VEL_SEPA_NO_OBJECT, "delete without package");
+  ExpectInt(VelSepaMergeTemp(1), VEL_SEPA_NO_OBJECT, "merge without package");
+  ExpectInt(VelSepaExportToFile(1, "x.txt"), VEL_SEPA_NO_OBJECT, "export without package");
+  ExpectInt(VelSepaImportFromFile(1, "x.txt"), VEL_SEPA_NO_OBJECT, "import without package");
+}
+
+/* A direct-debit file with an automatic sequence type, and the batch store
+ * around it: FRST, merge, RCUR; export and import of the mandates. */
+static void CheckDebitFile(void) {
+  char path[300], text_path[300];
+  PathOf(path, sizeof(path), "debit.xml");
+  PathOf(text_path, sizeof(text_path), "mand4.txt");
+  SetNow("2013-09-11 09:00:00");
+  VelSepaSetSepaVersion(26);
+  VelSepaSetBankDays(0, 2, 5);
+  ExpectInt(VelSepaOpenDebit(4, "MSG", "Initiator", "", "Glaeubiger", "DE89370400440532013000",
+                             "COBADEFF", "DE98ZZZ09999999999"),
+            VEL_SEPA_OK, "open debit");
+  ExpectInt(VelSepaWriteDebit(5, VEL_SEPA_SEQ_AUTO, 1050u, "Schuldner", "DE02120300000000202051",
+                              "AACSDE33", "", NULL, "Rechnung", "MANDAT-5", "2013-09-01"),
+            VEL_SEPA_OK, "write debit");
+  ExpectText(VelSepaGetTempList(), "4:1", "one recorded debit");
+  ExpectInt(VelSepaMergeTemp(4), VEL_SEPA_WRONG_STATE, "merge while open");
+  ExpectInt(VelSepaCloseDebit(path), VEL_SEPA_OK, "close debit");
+  ExpectContains(FileText(path), "<SeqTp>FRST</SeqTp>", "first debit");
+  ExpectContains(FileText(path), "<ReqdColltnDt>2013-09-18</ReqdColltnDt>", "long due date");
+  ExpectInt(VelSepaMergeTemp(4), VEL_SEPA_OK, "merge");
+  ExpectInt(VelSepaSepaCommand("GETSEQTP", 4, 5, 0, "MANDAT-5", "DE02120300000000202051",
+                               "AACSDE33"),
+            VEL_SEPA_SEQ_RCUR, "recurring after the merge");
+  ExpectInt(VelSepaExportToFile(4, text_path), VEL_SEPA_OK, "export");
+  ExpectInt(VelSepaImportFromFile(-4, text_path), VEL_SEPA_OK, "import as temporary database");
+  ExpectText(VelSepaGetTempList(), "4:1", "imported temporary database");
+  ExpectInt(VelSepaDeleteTemp(4), VEL_SEPA_OK, "delete");
+  ExpectInt(VelSepaDeleteTemp(4), VEL_SEPA_FILE_NOT_FOUND, "delete twice");
 }
 
 static void CheckTextsAndSettings(void) {
@@ -206,6 +248,7 @@ int main(int argc, char** argv) {
     CheckTextsAndSettings();
     CheckDueDates();
     CheckCreditFile();
+    CheckDebitFile();
     CheckExchangeWhileOpen();
     {
       char command[400];

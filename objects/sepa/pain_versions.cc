@@ -5,10 +5,26 @@ namespace vel {
 namespace {
 
 constexpr TPainVersion kCreditVersions[] = {
-    // message       SEPA      initiation          BIC    Dt     IBAN-only
-    {"001.002.03", 25, 26, "CstmrCdtTrfInitn", "BIC", false, false},
-    {"001.003.03", 27, 27, "CstmrCdtTrfInitn", "BIC", false, true},
+    // message       SEPA      initiation          BIC    Dt     IBAN-only  debit
+    {"001.002.03", 25, 26, "CstmrCdtTrfInitn", "BIC", false, false, false},
+    {"001.003.03", 27, 27, "CstmrCdtTrfInitn", "BIC", false, true, false},
 };
+
+constexpr TPainVersion kDebitVersions[] = {
+    // message       SEPA      initiation           BIC    Dt     IBAN-only  debit
+    {"008.002.02", 25, 26, "CstmrDrctDbtInitn", "BIC", false, false, true},
+    {"008.003.02", 27, 27, "CstmrDrctDbtInitn", "BIC", false, true, true},
+};
+
+template <size_t N>
+const TPainVersion* RowOf(const TPainVersion (&rows)[N], Integer sepa_version) {
+  for (const TPainVersion& row : rows) {
+    if (sepa_version >= row.first_sepa_version && sepa_version <= row.last_sepa_version) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -25,13 +41,11 @@ std::string TPainVersion::SchemaFileName() const {
 }
 
 const TPainVersion* CreditPainVersionOf(Integer sepa_version) {
-  for (const TPainVersion& row : kCreditVersions) {
-    if (sepa_version >= row.first_sepa_version &&
-        sepa_version <= row.last_sepa_version) {
-      return &row;
-    }
-  }
-  return nullptr;
+  return RowOf(kCreditVersions, sepa_version);
+}
+
+const TPainVersion* DebitPainVersionOf(Integer sepa_version) {
+  return RowOf(kDebitVersions, sepa_version);
 }
 
 }  // namespace vel

@@ -1,4 +1,5 @@
-// The message versions of credit-transfer files, one row each: what a
+// The message versions of credit-transfer and direct-debit files, one row
+// each: what a
 // version changes in the document (namespace, schema location, element
 // names and nesting). The writer reads everything version-dependent from
 // its row, so a further version is one more row.
@@ -26,6 +27,9 @@ struct TPainVersion {
   bool execution_date_in_dt;
   // Whether a file may do without the BICs (IBAN-only).
   bool iban_only;
+  // Whether the message is a direct debit (pain.008): blocks keyed by
+  // sequence type, creditor side in the block, DrctDbtTxInf transactions.
+  bool direct_debit;
 
   // "urn:iso:std:iso:20022:tech:xsd:pain." + message.
   std::string Namespace() const;
@@ -38,6 +42,8 @@ struct TPainVersion {
 // The row of the credit-transfer message of a SEPA version (25, 26 or 27);
 // null for other versions.
 const TPainVersion* CreditPainVersionOf(Integer sepa_version);
+// The same for direct-debit messages.
+const TPainVersion* DebitPainVersionOf(Integer sepa_version);
 
 }  // namespace vel
 

@@ -230,10 +230,104 @@ class TransactionFragment {
     }
     Close("CdtTrfTxInf");
   }
+  // One DrctDbtTxInf from the fifteen fields of a direct debit.
+  void DirectDebit(const TPainVersion& version, const std::string_view (&f)[15]) {
+    const auto [end_to_end_id, amount, mandate_id, signature_date, amended, former_mandate_id,
+                former_cdtr_name, former_creditor_id, former_debtor_iban,
+                former_debtor_agent, bic, name, iban, purpose, remittance] = f;
+    text_.clear();
+    Open("DrctDbtTxInf");
+    Open("PmtId");
+    Leaf("EndToEndId", end_to_end_id);
+    Close("PmtId");
+    Indent();
+    text_ += "<InstdAmt Ccy=\"EUR\">";
+    Escaped(amount);
+    text_ += "</InstdAmt>\n";
+    Open("DrctDbtTx");
+    Open("MndtRltdInf");
+    Leaf("MndtId", mandate_id);
+    Leaf("DtOfSgntr", signature_date);
+    Leaf("AmdmntInd", amended.empty() ? "false" : "true");
+    if (!amended.empty()) {
+      Open("AmdmntInfDtls");
+      if (!former_mandate_id.empty()) Leaf("OrgnlMndtId", former_mandate_id);
+      if (!former_cdtr_name.empty() || !former_creditor_id.empty()) {
+        Open("OrgnlCdtrSchmeId");
+        if (!former_cdtr_name.empty()) Leaf("Nm", former_cdtr_name);
+        if (!former_creditor_id.empty()) SchemeId(former_creditor_id);
+        Close("OrgnlCdtrSchmeId");
+      }
+      if (!former_debtor_iban.empty()) {
+        Open("OrgnlDbtrAcct");
+        Open("Id");
+        Leaf("IBAN", former_debtor_iban);
+        Close("Id");
+        Close("OrgnlDbtrAcct");
+      }
+      if (!former_debtor_agent.empty()) {
+        Open("OrgnlDbtrAgt");
+        Open("FinInstnId");
+        Open("Othr");
+        Leaf("Id", former_debtor_agent);
+        Close("Othr");
+        Close("FinInstnId");
+        Close("OrgnlDbtrAgt");
+      }
+      Close("AmdmntInfDtls");
+    }
+    Close("MndtRltdInf");
+    Close("DrctDbtTx");
+    Open("DbtrAgt");
+    Open("FinInstnId");
+    if (bic.empty()) {
+      Open("Othr");
+      Leaf("Id", "NOTPROVIDED");
+      Close("Othr");
+    } else {
+      Leaf(version.bic_element, bic);
+    }
+    Close("FinInstnId");
+    Close("DbtrAgt");
+    Open("Dbtr");
+    Leaf("Nm", name);
+    Close("Dbtr");
+    Open("DbtrAcct");
+    Open("Id");
+    Leaf("IBAN", iban);
+    Close("Id");
+    Close("DbtrAcct");
+    if (!purpose.empty()) {
+      Open("Purp");
+      Leaf("Cd", purpose);
+      Close("Purp");
+    }
+    if (!remittance.empty()) {
+      Open("RmtInf");
+      Leaf("Ustrd", remittance);
+      Close("RmtInf");
+    }
+    Close("DrctDbtTxInf");
+  }
   const std::string& text() const { return text_; }
 
  private:
-  // CdtTrfTxInf lies at depth 3: Document, CstmrCdtTrfInitn, PmtInf.
+  // Id/PrvtId/Othr with a creditor identifier and the scheme name "SEPA".
+  void SchemeId(std::string_view creditor_id) {
+    Open("Id");
+    Open("PrvtId");
+    Open("Othr");
+    Leaf("Id", creditor_id);
+    Open("SchmeNm");
+    Leaf("Prtry", "SEPA");
+    Close("SchmeNm");
+    Close("Othr");
+    Close("PrvtId");
+    Close("Id");
+  }
+
+  // CdtTrfTxInf and DrctDbtTxInf lie at depth 3: Document, the
+  // initiation element, PmtInf.
   static constexpr int kDepth = 3;
 
   void Indent() { text_.append(static_cast<size_t>(2 * (kDepth + depth_)), ' '); }
@@ -297,38 +391,75 @@ void WriteAgent(XmlOut& out, const TPainVersion& version, const char* agent,
   out.End();
 }
 
-void WriteCreditBlock(XmlOut& out, const TPainVersion& version,
-                      const TPmtInfList& list, const TPmtInf& block) {
+// What a direct-debit block names differently from a credit-transfer
+// block.
+struct BlockNames {
+  const char* method;
+  const char* date;
+  const char* party;
+  const char* account;
+  const char* agent;
+};
+constexpr BlockNames kCreditBlock{"TRF", "ReqdExctnDt", "Dbtr", "DbtrAcct", "DbtrAgt"};
+constexpr BlockNames kDebitBlock{"DD", "ReqdColltnDt", "Cdtr", "CdtrAcct", "CdtrAgt"};
+
+void WriteBlock(XmlOut& out, const TPainVersion& version, const TPmtInfList& list,
+                const TPmtInf& block) {
+  const bool debit = version.direct_debit;
+  const BlockNames& names = debit ? kDebitBlock : kCreditBlock;
   out.Start("PmtInf");
-  out.Element("PmtInfId", list.id_base());
-  out.Element("PmtMtd", "TRF");
+  out.Element("PmtInfId", debit ? list.id_base() + "-" + block.key() : list.id_base());
+  out.Element("PmtMtd", names.method);
   out.Element("NbOfTxs", std::to_string(block.count()));
   out.Element("CtrlSum", SepaBetrag(block.sum()));
   out.Start("PmtTpInf");
   out.Path({"SvcLvl", "Cd"}, "SEPA");
+  if (debit) {
+    out.Path({"LclInstrm", "Cd"}, list.local_instrument());
+    out.Element("SeqTp", block.key());
+  }
   if (!list.ctgy_purp().empty()) out.Path({"CtgyPurp", "Cd"}, list.ctgy_purp());
   out.End();
-  if (version.execution_date_in_dt) {
-    out.Path({"ReqdExctnDt", "Dt"}, FormatIsoDate(block.date()));
+  if (version.execution_date_in_dt && !debit) {
+    out.Path({names.date, "Dt"}, FormatIsoDate(block.date()));
   } else {
-    out.Element("ReqdExctnDt", FormatIsoDate(block.date()));
+    out.Element(names.date, FormatIsoDate(block.date()));
   }
-  out.Path({"Dbtr", "Nm"}, list.name());
-  out.Path({"DbtrAcct", "Id", "IBAN"}, list.iban());
-  WriteAgent(out, version, "DbtrAgt", list.bic());
+  out.Path({names.party, "Nm"}, list.name());
+  out.Path({names.account, "Id", "IBAN"}, list.iban());
+  WriteAgent(out, version, names.agent, list.bic());
   out.Element("ChrgBr", "SLEV");
+  if (debit) {
+    out.Start("CdtrSchmeId");
+    out.Start("Id");
+    out.Start("PrvtId");
+    out.Start("Othr");
+    out.Element("Id", list.creditor_id());
+    out.Path({"SchmeNm", "Prtry"}, "SEPA");
+    out.End();
+    out.End();
+    out.End();
+    out.End();
+  }
   const std::string& texts = block.texts();
   TransactionFragment fragment;
   size_t at = 0;
   while (at < texts.size()) {
-    const std::string_view end_to_end_id = NextField(texts, at);
-    const std::string_view amount = NextField(texts, at);
-    const std::string_view bic = NextField(texts, at);
-    const std::string_view name = NextField(texts, at);
-    const std::string_view iban = NextField(texts, at);
-    const std::string_view purpose = NextField(texts, at);
-    const std::string_view remittance = NextField(texts, at);
-    fragment.Transaction(version, end_to_end_id, amount, bic, name, iban, purpose, remittance);
+    if (debit) {
+      std::string_view f[15];
+      for (std::string_view& field : f) field = NextField(texts, at);
+      fragment.DirectDebit(version, f);
+    } else {
+      const std::string_view end_to_end_id = NextField(texts, at);
+      const std::string_view amount = NextField(texts, at);
+      const std::string_view bic = NextField(texts, at);
+      const std::string_view name = NextField(texts, at);
+      const std::string_view iban = NextField(texts, at);
+      const std::string_view purpose = NextField(texts, at);
+      const std::string_view remittance = NextField(texts, at);
+      fragment.Transaction(version, end_to_end_id, amount, bic, name, iban, purpose,
+                           remittance);
+    }
     out.Raw(fragment.text());
   }
   // After raw text the writer does not indent the end tag itself.
@@ -354,17 +485,37 @@ void TPmtInf::AddCredit(const TCreditTransaction& t) {
   AddBetrag(t.amount);
 }
 
+void TPmtInf::AddDebit(const TDebitTransaction& t) {
+  const std::string amount = SepaBetrag(t.amount);
+  for (std::string_view field :
+       {t.end_to_end_id, std::string_view(amount), t.mandate_id,
+        t.signature_date, std::string_view(t.amended ? "1" : ""), t.former_mandate_id,
+        t.former_cdtr_name, t.former_creditor_id, t.former_debtor_iban,
+        t.former_debtor_agent, t.bic, t.name, t.iban, t.purpose, t.remittance_info}) {
+    AppendField(texts_, field);
+  }
+  AddBetrag(t.amount);
+}
+
 TPmtInf& TPmtInfList::GetPmtInf(const std::string& key, TDayNumber date) {
   for (TPmtInf& block : blocks_) {
     if (block.key() == key && block.date() == date) return block;
   }
   blocks_.emplace_back(key, date);
   if (date < earliest_date_) earliest_date_ = date;
+  if (key == "OOFF" || key == "FRST") has_first_or_one_off_ = true;
   return blocks_.back();
 }
 
 void TSepaDocument::AddCredit(TDayNumber date, const TCreditTransaction& transaction) {
   blocks_.GetPmtInf("", date).AddCredit(transaction);
+  ++count_;
+  sum_ += transaction.amount;
+}
+
+void TSepaDocument::AddDebit(const std::string& sequence_type, TDayNumber date,
+                             const TDebitTransaction& transaction) {
+  blocks_.GetPmtInf(sequence_type, date).AddDebit(transaction);
   ++count_;
   sum_ += transaction.amount;
 }
@@ -426,7 +577,7 @@ bool TSepaDocument::WriteXml(void* sink) const {
   out.Path({"InitgPty", "Nm"}, initiating_party_);
   out.End();
   for (const TPmtInf& block : blocks_.blocks()) {
-    WriteCreditBlock(out, version_, blocks_, block);
+    WriteBlock(out, version_, blocks_, block);
   }
   out.End();
   out.End();

@@ -1,6 +1,8 @@
-// The document of an open credit-transfer file (pain.001): the group
-// header, the payment-information blocks (one per execution date, all with
-// the file's PmtInfId) and their transactions. Transactions are kept as
+// The document of an open credit-transfer file (pain.001) or direct-debit
+// file (pain.008): the group header, the payment-information blocks (credit
+// transfers: one per execution date, all with the file's PmtInfId; direct
+// debits: one per sequence type and collection date, PmtInfId MsgId-SeqTp)
+// and their transactions. Transactions are kept as
 // compact texts until the file is saved; Serialize writes the whole
 // document as XML with libxml2 (UTF-8 from the Latin-1 texts, two spaces of
 // indentation per level), element names and nesting from the message
@@ -35,6 +37,27 @@ struct TCreditTransaction {
   std::string_view remittance_info;
 };
 
+// The texts of one direct debit. With `amended` the former values that are
+// not empty go into AmdmntInfDtls; an empty `bic` writes
+// DbtrAgt/FinInstnId/Othr/Id "NOTPROVIDED".
+struct TDebitTransaction {
+  std::string_view end_to_end_id;
+  Currency amount;
+  std::string_view mandate_id;
+  std::string_view signature_date;
+  bool amended;
+  std::string_view former_mandate_id;
+  std::string_view former_cdtr_name;
+  std::string_view former_creditor_id;
+  std::string_view former_debtor_iban;
+  std::string_view former_debtor_agent;
+  std::string_view bic;
+  std::string_view name;
+  std::string_view iban;
+  std::string_view purpose;
+  std::string_view remittance_info;
+};
+
 // One payment-information block: its key (empty for credit transfers),
 // its date, the count and sum of its transactions and their texts.
 class TPmtInf {
@@ -48,6 +71,7 @@ class TPmtInf {
 
   // Adds one transaction and counts it (AddBetrag).
   void AddCredit(const TCreditTransaction& transaction);
+  void AddDebit(const TDebitTransaction& transaction);
   // Count + 1, sum + amount.
   void AddBetrag(Currency amount);
 
@@ -59,9 +83,11 @@ class TPmtInf {
   TDayNumber date_;
   Integer count_ = 0;
   Currency sum_ = 0;
-  // The transactions' texts, seven per transaction in the order of
-  // TCreditTransaction, each ended by a NUL (the mapped texts never contain
-  // one); the amount is stored as its SepaBetrag text.
+  // The transactions' texts, each ended by a NUL (the mapped texts never
+  // contain one): seven per credit transfer in the order of
+  // TCreditTransaction, fifteen per direct debit in the order of
+  // TDebitTransaction; the amount is stored as its SepaBetrag text, the
+  // amendment flag as "1" or "".
   std::string texts_;
 };
 
@@ -74,6 +100,13 @@ class TPmtInfList {
       : id_base_(std::move(id_base)), ctgy_purp_(std::move(ctgy_purp)),
         name_(std::move(name)), iban_(std::move(iban)), bic_(std::move(bic)) {}
 
+  // Makes the blocks direct-debit blocks with this local instrument
+  // ("CORE", "B2B", "COR1") and creditor identifier.
+  void SetDirectDebit(std::string local_instrument, std::string creditor_id) {
+    local_instrument_ = std::move(local_instrument);
+    creditor_id_ = std::move(creditor_id);
+  }
+
   // The first block with this key and date, or a new one appended.
   TPmtInf& GetPmtInf(const std::string& key, TDayNumber date);
 
@@ -85,16 +118,23 @@ class TPmtInfList {
   const std::string& name() const { return name_; }
   const std::string& iban() const { return iban_; }
   const std::string& bic() const { return bic_; }
+  const std::string& local_instrument() const { return local_instrument_; }
+  const std::string& creditor_id() const { return creditor_id_; }
+  // Whether a block with key "OOFF" or "FRST" was created.
+  bool has_first_or_one_off() const { return has_first_or_one_off_; }
 
  private:
   std::string id_base_, ctgy_purp_, name_, iban_, bic_;
+  std::string local_instrument_, creditor_id_;
+  bool has_first_or_one_off_ = false;
   std::deque<TPmtInf> blocks_;
   TDayNumber earliest_date_ = DayNumber(kLastYear, 12, 31);
 };
 
 class TSepaDocument {
  public:
-  // A credit-transfer document of `version` opened at `created` (CreDtTm).
+  // A document of `version` (credit transfer or direct debit) opened at
+  // `created` (CreDtTm).
   TSepaDocument(const TPainVersion& version, std::string msg_id,
                 const TLocalTime& created, TPmtInfList blocks)
       : version_(version), msg_id_(std::move(msg_id)), created_(created),
@@ -109,6 +149,10 @@ class TSepaDocument {
 
   // Writes one transaction into the block of `date` and counts it.
   void AddCredit(TDayNumber date, const TCreditTransaction& transaction);
+  // Writes one direct debit into the block of `sequence_type` ("FRST"...)
+  // and `date` and counts it.
+  void AddDebit(const std::string& sequence_type, TDayNumber date,
+                const TDebitTransaction& transaction);
 
   // The whole file: XML declaration, Document with the namespace and schema
   // location of the version, the group header with count, control sum and

@@ -16,6 +16,7 @@
 #include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_checks.h"
 #include "objects/sepa/sepa_document.h"
+#include "objects/sepa/sepa_field_rules.h"
 
 namespace vel {
 
@@ -34,43 +35,8 @@ constexpr const char kItemBankHour[] = "BankHour";
 constexpr Integer kMinShortBankDays[] = {2, 1, 1};
 constexpr Integer kMinLongBankDays[] = {5, 1, 1};
 
-constexpr const char kEmptyField[] = "Leeres Feld nicht zugelassen";
-constexpr const char kInvalidIban[] = "IBAN ist ung\xFCltig";
-constexpr const char kBicFormat[] = "BIC hat falsches Format";
 constexpr const char kNotInScl[] =
     "BIC ist nicht im SCL-Directory der Bundesbank enthalten";
-
-// Longest texts the message schemas take.
-constexpr size_t kMaxIdLength = 35;
-constexpr size_t kMaxNameLength = 70;
-constexpr size_t kMaxRemittanceLength = 140;
-
-std::string UpperTrimmed(std::string_view text) {
-  std::string out(Trim(text));
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
-
-// The IBAN form of the message schemas: two letters, two digits, 1 to 30
-// letters or digits (TestIban checks neither country nor length).
-bool HasIbanShape(std::string_view iban) {
-  if (iban.size() < 5 || iban.size() > 34) return false;
-  auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return letter(iban[0]) && letter(iban[1]) && digit(iban[2]) && digit(iban[3]);
-}
-
-// The BIC form of the message schemas: six letters, then a letter or a
-// digit 2-9, a letter other than O or a digit, and optionally three
-// letters or digits (TestBic accepts digits anywhere).
-bool HasBicShape(std::string_view bic) {
-  if (bic.size() != 8 && bic.size() != 11) return false;
-  for (size_t i = 0; i < 6; ++i) {
-    if (bic[i] < 'A' || bic[i] > 'Z') return false;
-  }
-  if (bic[6] == '0' || bic[6] == '1') return false;
-  return bic[7] != 'O';
-}
 
 std::string InternalError(int number) {
   return "Interner Fehler " + std::to_string(number) +
@@ -152,7 +118,7 @@ TVelSepaObject::TVelSepaObject() {
 TVelSepaObject::~TVelSepaObject() = default;
 
 void TVelSepaObject::Freeze(TStream& stream) {
-  if (document_ != nullptr) DropCreditFile();
+  if (document_ != nullptr) DropFile();
   TContext context(stream);
   context.WriteBegin();
   context.Write(kItemLastError, last_error_);
@@ -192,7 +158,8 @@ Integer TVelSepaObject::SetSepaVersion(Integer version) {
   sepa_version_ = absolute;
   debit_type_ = version < 0 ? debitB2B : debitCORE;
   credit_pain_ = credit;
-  debit_pain_version_ = absolute == 27 ? "008.003.02" : "008.002.02";
+  debit_pain_ = DebitPainVersionOf(absolute);
+  debit_pain_version_ = debit_pain_->message;
   return sepa_version_;
 }
 
@@ -407,11 +374,12 @@ bool TVelSepaObject::IsBicSclOk(const std::string& bic, TBicType type) {
 // --- commands ---------------------------------------------------------------
 
 Integer TVelSepaObject::SepaCommand(const std::string& command, Integer i1,
-                                    Integer i2, Integer, const std::string& s1,
-                                    const std::string& s2, const std::string&) {
+                                    Integer i2, Integer i3, const std::string& s1,
+                                    const std::string& s2, const std::string& s3) {
   const std::string word = UpperTrimmed(command);
   if (word == "BICSCL") return SepaCommandBICSCL(UpperTrimmed(s1), UpperTrimmed(s2));
   if (word == "CALCDUEDATE") return CalcDueDate(std::string(Trim(s1)), i1, i2);
+  if (word == "GETSEQTP") return GetSeqTp(i1, i2, i3 != 0, s1, s2, s3);
   if (word == "SETDDTYPE") return SetDdType(s1);
   return Fail(kSepaInvalidFunction, "Ung\xFCltiges SEPA-Kommando");
 }
@@ -517,6 +485,9 @@ Integer TVelSepaObject::WriteCredit(Currency amount, const std::string& name,
   if (document_ == nullptr) {
     return Fail(kSepaWriteError, "Vor WriteCredit muss OpenCredit aufgerufen werden");
   }
+  if (debit_file_open()) {
+    return Fail(kSepaWrongState, "WriteCredit kann nicht nach OpenDebit aufgerufen werden");
+  }
   if (amount == 0 || name.empty() || iban.empty()) {
     return Fail(kSepaInvalidParameter, kEmptyField);
   }
@@ -558,10 +529,19 @@ Integer TVelSepaObject::WriteCredit(Currency amount, const std::string& name,
   return Succeed();
 }
 
-void TVelSepaObject::DropCreditFile() {
-  const TDayNumber earliest = document_->blocks().earliest_date();
+void TVelSepaObject::DropFile() {
+  const TPmtInfList& blocks = document_->blocks();
+  const TDayNumber earliest = blocks.earliest_date();
+  Integer lead = credit_bank_offset_;
+  if (debit_file_open()) {
+    lead = blocks.has_first_or_one_off() ? long_bank_offset_ : short_bank_offset_;
+  }
+  if (store_ != nullptr) {
+    store_->Close();
+    store_.reset();
+  }
   document_.reset();
-  actual_due_date_ = GetMinDate(-credit_bank_offset_, earliest);
+  actual_due_date_ = GetMinDate(-lead, earliest);
   actual_is_default_ = false;
 }
 
@@ -569,9 +549,12 @@ Integer TVelSepaObject::CloseCredit(const std::string& file_name) {
   if (document_ == nullptr) {
     return Fail(kSepaWriteError, "Vor CloseCredit muss OpenCredit aufgerufen werden");
   }
+  if (debit_file_open()) {
+    return Fail(kSepaWrongState, "CloseCredit kann nicht nach OpenDebit aufgerufen werden");
+  }
   std::string error = "Kein Dateiname angegeben";
   const bool saved = !file_name.empty() && document_->Save(file_name, &error);
-  DropCreditFile();
+  DropFile();
   if (!saved) return Fail(kSepaWriteError, error);
   return Succeed();
 }

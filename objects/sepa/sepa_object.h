@@ -1,9 +1,11 @@
 // The SEPA service "VelSepaObject": settings of the caller (SEPA version,
 // kind of direct debit, lead times in bank business days, cut-off hour),
 // due dates on the German bank calendar, the directory of the batch store,
-// the clearer-directory test of BICs and the credit-transfer files
-// (pain.001) written in three steps: OpenCredit, WriteCredit per payment,
-// CloseCredit.
+// the clearer-directory test of BICs, the credit-transfer files (pain.001)
+// written in three steps (OpenCredit, WriteCredit per payment, CloseCredit),
+// the direct-debit files (pain.008, OpenDebit, WriteDebit, CloseDebit) with
+// sequence types chosen from the batch store, and the batch-store
+// operations.
 //
 // Results are the codes of kSepa... below; GetErrorMessage gives their
 // fixed texts and GetLastError the detail of the last operation. Nothing
@@ -26,6 +28,8 @@
 #include "objects/arbeit/local_clock.h"
 #include "objects/sepa/bank_calendar.h"
 #include "objects/sepa/pain_versions.h"
+#include "objects/sepa/sepa_document.h"
+#include "objects/sepa/sepa_mini_database.h"
 
 namespace vel {
 
@@ -125,6 +129,42 @@ class TVelSepaObject : public TVelBaseObject {
                       const std::string& remittance_info) override;
   Integer CloseCredit(const std::string& file_name) override;
 
+  // Slots 36 to 38: a direct-debit file of client `mandant` (0: no batch
+  // store). OpenDebit: 0, 4, 160, or 110 when the client's databases
+  // cannot be opened (the file is open all the same; automatic sequence
+  // types then treat every debtor as new). WriteDebit: `kunde` the
+  // customer number (0: not recorded), `seq_tp` 0..3 as passed, -1
+  // automatic (FRST for a new debtor, else RCUR), -2 automatic last
+  // collection (OOFF or FNAL); 0, 29, 117, 160, or after the transaction
+  // was written 6 or 29 when the temporary database lags behind.
+  // CloseDebit: 0, 29 or 117; the temporary database stays on disk for
+  // MergeTemp or DeleteTemp. A refused call changes nothing.
+  Integer OpenDebit(Integer mandant, const std::string& msg_id,
+                    const std::string& initg_pty_name, const std::string& ctgy_purp,
+                    const std::string& cdtr_name, const std::string& iban,
+                    const std::string& bic, const std::string& creditor_id) override;
+  Integer WriteDebit(Integer kunde, Integer seq_tp, Currency amount,
+                     const std::string& dbtr_name, const std::string& iban,
+                     const std::string& bic, const std::string& purpose,
+                     const std::string& end_to_end_id, const std::string& remittance_info,
+                     const std::string& mandate_id, const std::string& dt_of_sgntr) override;
+  Integer CloseDebit(const std::string& file_name) override;
+
+  // Sets CurrentSequenceType for a debtor from the mandate database open in
+  // `store` (none: a new debtor) and fills `detail` with the comparison
+  // against the creditor of the current or last direct-debit file.
+  void SetSequenceType(const TSepaMiniDatabase* store, Integer kunde,
+                       const std::string& mandate_id, const std::string& iban,
+                       const std::string& bic, bool one_off_or_final, TDetailRecord* detail);
+
+  // Slots 42 to 46: the batch store in DbDirectory (sepa_mini_database.h).
+  // MergeTemp is refused with 117 while a direct-debit file is open.
+  std::string GetTempList() override;
+  Integer DeleteTemp(Integer mandant) override;
+  Integer MergeTemp(Integer mandant) override;
+  Integer ExportToFile(Integer n, const std::string& file_name) override;
+  Integer ImportFromFile(Integer n, const std::string& file_name) override;
+
   // Slots 39 to 41: the batch-store directory. 0, or 82 when it neither
   // exists nor can be created; TestDbDirectory also 29, 25, 30, 13 or 5
   // for a failed write/read test.
@@ -133,8 +173,10 @@ class TVelSepaObject : public TVelBaseObject {
   Integer TestDbDirectory() override;
 
   // Slot 47: the commands "BICSCL" (Text1 BIC, Text2 scheme),
-  // "CALCDUEDATE" (Text1 date, Int1 days, Int2 mode) and "SETDDTYPE"
-  // (Text1 type). Other commands: 1.
+  // "CALCDUEDATE" (Text1 date, Int1 days, Int2 mode), "GETSEQTP" (Int1
+  // Mandant, Int2 Kunde, Int3 last collection, Text1 mandate id, Text2
+  // IBAN, Text3 BIC: the ordinal of the sequence type WriteDebit would
+  // choose, or 87) and "SETDDTYPE" (Text1 type). Other commands: 1.
   Integer SepaCommand(const std::string& command, Integer i1, Integer i2,
                       Integer i3, const std::string& s1,
                       const std::string& s2, const std::string& s3) override;
@@ -167,13 +209,19 @@ class TVelSepaObject : public TVelBaseObject {
   TDebitType debit_type() const { return debit_type_; }
   const TPainVersion& credit_pain_version() const { return *credit_pain_; }
   const std::string& debit_pain_version() const { return debit_pain_version_; }
+  const TPainVersion& debit_pain() const { return *debit_pain_; }
   Integer credit_bank_offset() const { return credit_bank_offset_; }
   Integer short_bank_offset() const { return short_bank_offset_; }
   Integer long_bank_offset() const { return long_bank_offset_; }
   Integer bank_hour() const { return bank_hour_; }
   TDayNumber credit_due_date() { RefreshDueDates(); return credit_due_date_; }
   TDayNumber actual_due_date() const { return actual_due_date_; }
-  bool credit_file_open() const { return document_ != nullptr; }
+  bool credit_file_open() const { return document_ != nullptr && !debit_file_open(); }
+  bool debit_file_open() const {
+    return document_ != nullptr && document_->version().direct_debit;
+  }
+  TSequenceType current_sequence_type() const { return current_sequence_type_; }
+  const TSepaMiniDatabase* batch_store() const { return store_.get(); }
 
  private:
   Integer Fail(Integer code, std::string text) {
@@ -189,9 +237,13 @@ class TVelSepaObject : public TVelBaseObject {
   bool AcceptBic(std::string& bic, TBicType type);
   Integer CalcDueDate(const std::string& date_text, Integer days, Integer mode);
   Integer SetDdType(const std::string& type);
+  Integer GetSeqTp(Integer mandant, Integer kunde, bool one_off_or_final,
+                   const std::string& mandate_id, const std::string& iban,
+                   const std::string& bic);
   // Drops the open file without saving; ActualDueDate becomes the
-  // submission deadline of the file.
-  void DropCreditFile();
+  // submission deadline of the file. A direct-debit file's batch store is
+  // closed (its temporary database stays on disk).
+  void DropFile();
   // The day and side of the cut-off hour of `now`.
   struct DueDateStamp {
     TDayNumber day = 0;
@@ -201,11 +253,20 @@ class TVelSepaObject : public TVelBaseObject {
   DueDateStamp StampOf(const TLocalTime& now) const;
 
   std::unique_ptr<TSepaDocument> document_;
+  // Present exactly while a direct-debit file is open.
+  std::unique_ptr<TSepaMiniDatabase> store_;
+  Integer mandant_ = 0;
+  // Creditor of the current or last direct-debit file (GETSEQTP compares
+  // with them).
+  std::string debit_cdtr_name_;
+  std::string debit_creditor_id_;
+  TSequenceType current_sequence_type_ = seqOOFF;
   std::string last_error_;
   std::string db_directory_;
   Integer sepa_version_ = 26;
   const TPainVersion* credit_pain_ = nullptr;
   std::string debit_pain_version_;
+  const TPainVersion* debit_pain_ = nullptr;
   TDebitType debit_type_ = debitCORE;
   Integer credit_bank_offset_ = 0;
   Integer short_bank_offset_ = 2;
