@@ -48,5 +48,41 @@ TEST(IniFileTest, MissingOrUnreadableFileGivesNothing) {
   EXPECT_EQ(ReadIniValue(dir.path(), "Directories", "data"), std::nullopt);
 }
 
+TEST(IniFileTest, ByteOrderMarkAndQuotesAreAccepted) {
+  TestPackageDir dir;
+  const std::string file = dir.path() + "/bom.ini";
+  TestPackageDir::WriteFile(file,
+                            "\xEF\xBB\xBF[Directories]\n"
+                            "data = \"/srv/vel data\"\n"
+                            "single='/x'\n"
+                            "unbalanced=\"/y\n");
+  EXPECT_EQ(ReadIniValue(file, "Directories", "data"), "/srv/vel data");
+  EXPECT_EQ(ReadIniValue(file, "Directories", "single"), "/x");
+  EXPECT_EQ(ReadIniValue(file, "Directories", "unbalanced"), "\"/y");
+}
+
+TEST(IniFileTest, LookupSaysWhyThereIsNoValue) {
+  TestPackageDir dir;
+  const std::string file = dir.path() + "/x.ini";
+  TestPackageDir::WriteFile(file, "[Other]\ndata=/x\n[Directories]\nfoo=1\n");
+  using Status = IniLookup::Status;
+  struct Case {
+    std::string file;
+    const char* section;
+    Status expected;
+  };
+  const Case cases[] = {
+      {dir.path() + "/absent.ini", "Directories", Status::kNoFile},
+      {dir.path(), "Directories", Status::kUnreadable},
+      {file, "Missing", Status::kNoSection},
+      {file, "Directories", Status::kNoKey},
+      {file, "Other", Status::kFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LookupIniValue(c.file, c.section, "data").status, c.expected)
+        << c.file << " " << c.section;
+  }
+}
+
 }  // namespace
 }  // namespace vel

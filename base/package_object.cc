@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/ini_file.h"
+#include "base/package_config.h"
 #include "base/proxy_base_object.h"
 #include "base/text_util.h"
 #include "base/vel_base_object.h"
@@ -55,10 +55,17 @@ class WriteLock {
 
 }  // namespace
 
-TVelPackageObject::TVelPackageObject(const std::string& config_file) {
-  const std::optional<std::string> data =
-      ReadIniValue(config_file, "Directories", "data");
-  if (data) data_directory_ = WithTrailingSlash(*data);
+TVelPackageObject::TVelPackageObject(const std::string& config_file)
+    : TVelPackageObject(config_file, InstalledDataDirectory()) {}
+
+TVelPackageObject::TVelPackageObject(
+    const std::string& config_file,
+    const std::string& installed_data_directory) {
+  const PackageConfig config =
+      ReadPackageConfig(config_file, installed_data_directory);
+  data_directory_ = WithTrailingSlash(config.data_directory);
+  config_file_ = config.config_file;
+  setup_problem_ = config.problem;
 }
 
 TVelPackageObject::~TVelPackageObject() {
@@ -111,6 +118,16 @@ std::string TVelPackageObject::GetDataDirectory() const {
 void TVelPackageObject::SetDataDirectory(const std::string& directory) {
   std::lock_guard<std::mutex> guard(fields_mutex_);
   data_directory_ = WithTrailingSlash(directory);
+}
+
+std::string TVelPackageObject::GetConfigFile() const {
+  std::lock_guard<std::mutex> guard(fields_mutex_);
+  return config_file_;
+}
+
+std::string TVelPackageObject::GetSetupProblem() const {
+  std::lock_guard<std::mutex> guard(fields_mutex_);
+  return setup_problem_;
 }
 
 std::string TVelPackageObject::GetCurrentFileName() const {
@@ -180,7 +197,7 @@ std::string TVelPackageObject::GetErrorMessage(Integer code) const {
 Integer TVelPackageObject::Activate(const std::string& file_name) {
   const std::string name = file_name.empty() ? GetNewestFileName() : file_name;
   if (name.empty()) {
-    SetLastError("Keine Datei verf\xFCgbar.");
+    SetLastError(NoPackageText());
     return kPackageSourceError;
   }
 
@@ -225,6 +242,18 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
     }
   }
   return result;
+}
+
+std::string TVelPackageObject::NoPackageText() const {
+  // The fixed sentence first (callers compare it), then where the manager
+  // looked and what was wrong with the setup.
+  std::string text = "Keine Datei verf\xFCgbar.";
+  const std::string directory = GetDataDirectory();
+  text += " Im Datenverzeichnis \"" + (directory.empty() ? "." : directory) +
+          "\" liegt kein Datenpaket (SERV????.lbd oder BANK????.lbd)";
+  const std::string problem = GetSetupProblem();
+  if (!problem.empty()) text += "; " + problem;
+  return text + ".";
 }
 
 bool TVelPackageObject::LoadPackage(const std::string& path,

@@ -35,9 +35,13 @@ inline constexpr const char kConfigEnvironmentVariable[] = "VELCHECK_CONF";
 class VEL_BASE_API TVelPackageObject {
  public:
   // Reads the data directory from `config_file` (INI, section "Directories",
-  // key "data"); any failure gives an empty data directory. Does not
-  // activate a package: VelPackage() does that, tests call Activate.
+  // key "data"; see base/package_config.h). Without a usable value the data
+  // directory is `installed_data_directory` (the installation's data
+  // directory by default), never the working directory. Does not activate
+  // a package: VelPackage() does that, tests call Activate.
   explicit TVelPackageObject(const std::string& config_file);
+  TVelPackageObject(const std::string& config_file,
+                    const std::string& installed_data_directory);
   // Unloads the data package if one is loaded.
   ~TVelPackageObject();
   TVelPackageObject(const TVelPackageObject&) = delete;
@@ -59,6 +63,12 @@ class VEL_BASE_API TVelPackageObject {
   // directory).
   std::string GetDataDirectory() const;
   void SetDataDirectory(const std::string& directory);
+
+  // The configuration file read at creation, and what was wrong with the
+  // setup (empty when the file named an existing directory). Activate
+  // repeats the problem in its last error when it finds no package.
+  std::string GetConfigFile() const;
+  std::string GetSetupProblem() const;
 
   // File name (without directory) of the loaded package; empty when none.
   std::string GetCurrentFileName() const;
@@ -105,9 +115,13 @@ class VEL_BASE_API TVelPackageObject {
   // `error`.
   bool LoadPackage(const std::string& path, std::string* error);
   void UnloadPackage();
+  // Last-error text of an Activate that finds no package.
+  std::string NoPackageText() const;
 
   void* package_handle_ = nullptr;
   std::string data_directory_;
+  std::string config_file_;
+  std::string setup_problem_;
   std::string current_file_name_;
   TVersionRecord trailer_{};
   std::vector<std::pair<std::string, const TVelBaseObjectClass*>> registry_;

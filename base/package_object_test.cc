@@ -54,6 +54,9 @@ TEST_F(PackageObjectTest, OnlyOrdinaryFilesCount) {
 }
 
 TEST_F(PackageObjectTest, DataDirectoryFromConfiguration) {
+  // Without a usable value the installation's directory is used, never the
+  // working directory.
+  const std::string installed = "/installed/data";
   struct Case {
     std::string config;
     std::string expected;
@@ -62,20 +65,20 @@ TEST_F(PackageObjectTest, DataDirectoryFromConfiguration) {
       {"[Directories]\ndata=/opt/vel\n", "/opt/vel/"},
       {"[Directories]\ndata=/opt/vel/\n", "/opt/vel/"},
       {"[Directories]\r\ndata = /opt/vel \r\n", "/opt/vel/"},
-      {"[Directories]\ndata=\n", ""},
-      {"[Directories]\nother=/x\n", ""},
-      {"[Elsewhere]\ndata=/x\n", ""},
-      {"\x01\x02 not an ini file \xFF", ""},
+      {"[Directories]\ndata=\n", installed + "/"},
+      {"[Directories]\nother=/x\n", installed + "/"},
+      {"[Elsewhere]\ndata=/x\n", installed + "/"},
+      {"\x01\x02 not an ini file \xFF", installed + "/"},
   };
   for (const Case& c : cases) {
     dir_.WriteConfig(c.config);
-    TVelPackageObject manager(dir_.config());
+    TVelPackageObject manager(dir_.config(), installed);
     EXPECT_EQ(manager.GetDataDirectory(), c.expected) << c.config;
   }
-  TVelPackageObject missing(dir_.path() + "/absent.conf");
-  EXPECT_EQ(missing.GetDataDirectory(), "");
-  TVelPackageObject unreadable(dir_.path());  // a directory
-  EXPECT_EQ(unreadable.GetDataDirectory(), "");
+  TVelPackageObject missing(dir_.path() + "/absent.conf", installed);
+  EXPECT_EQ(missing.GetDataDirectory(), installed + "/");
+  TVelPackageObject unreadable(dir_.path(), installed);  // a directory
+  EXPECT_EQ(unreadable.GetDataDirectory(), installed + "/");
 
   missing.SetDataDirectory("/a/b");
   EXPECT_EQ(missing.GetDataDirectory(), "/a/b/");
@@ -83,15 +86,25 @@ TEST_F(PackageObjectTest, DataDirectoryFromConfiguration) {
   EXPECT_EQ(missing.GetDataDirectory(), "/a/b/");
 }
 
-TEST_F(PackageObjectTest, EmptyDataDirectoryMeansWorkingDirectory) {
+TEST_F(PackageObjectTest, WorkingDirectoryIsNeverSearched) {
+  // A package planted in the working directory must not be loaded when the
+  // configuration is missing: the installation's directory is used instead.
   dir_.Add(FIXTURE_V1, "SERV0001.lbd");
+  TestPackageDir installed;
   const std::filesystem::path old_cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_.path());
-  TVelPackageObject manager(dir_.path() + "/absent.conf");
-  EXPECT_EQ(manager.GetNewestFileName(), "SERV0001.lbd");
-  EXPECT_EQ(manager.Activate(""), kPackageOk) << manager.GetLastError();
-  EXPECT_NE(manager.GetVelClassByName("VelTestObject"), nullptr);
+  TVelPackageObject manager(dir_.path() + "/absent.conf", installed.path());
+  EXPECT_EQ(manager.GetDataDirectory(), installed.path() + "/");
+  EXPECT_EQ(manager.GetNewestFileName(), "");
+  EXPECT_EQ(manager.Activate(""), kPackageSourceError);
+  EXPECT_EQ(manager.GetVelClassByName("VelTestObject"), nullptr);
   std::filesystem::current_path(old_cwd);
+  const std::string error = manager.GetLastError();
+  EXPECT_NE(error.find("absent.conf\" fehlt"), std::string::npos) << error;
+  EXPECT_NE(error.find(installed.path()), std::string::npos) << error;
+
+  installed.Add(FIXTURE_V1, "SERV0002.lbd");
+  EXPECT_EQ(manager.Activate(""), kPackageOk) << manager.GetLastError();
 }
 
 TEST_F(PackageObjectTest, ErrorMessages) {
@@ -111,7 +124,9 @@ TEST_F(PackageObjectTest, ActivateWithoutPackage) {
   TestFixtureProxy proxy(&manager);
   EXPECT_EQ(manager.GetLastError(), "");
   EXPECT_EQ(manager.Activate(""), kPackageSourceError);
-  EXPECT_EQ(manager.GetLastError(), "Keine Datei verf\xFC" "gbar.");
+  const std::string error = manager.GetLastError();
+  EXPECT_EQ(error.rfind("Keine Datei verf\xFC" "gbar.", 0), 0u) << error;
+  EXPECT_NE(error.find(dir_.path()), std::string::npos) << error;
   EXPECT_EQ(manager.GetCurrentFileName(), "");
   EXPECT_EQ(proxy.TestBlzKto("a", "b"), kNoObject);
 }
