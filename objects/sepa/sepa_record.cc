@@ -42,6 +42,15 @@ std::string_view ColumnText(std::string_view line, Column c) {
   return Trim(line.substr(c.at, c.width));
 }
 
+// A mapped text cut to its column, so that every record read from a line
+// can be written as a line again (mapping may lengthen a text: "Ae"), and
+// trimmed again (mapping turns other characters into blanks), so that the
+// line written reads back as the same record.
+std::string Cut(std::string text, Column c) {
+  if (text.size() > c.width) text.resize(c.width);
+  return std::string(Trim(text));
+}
+
 // Puts `value` left-aligned into its column; false when it is too wide.
 bool PutColumn(std::string& line, Column c, std::string_view value) {
   if (value.size() > c.width) return false;
@@ -155,14 +164,15 @@ Integer ConvertLineToSepaRecord(std::string_view line, TSepaRecord* record,
     *error = "Ung\xFCltige Kundennummer " + std::string(kunde_text) + ": " + why;
     return kInvalidLine;
   }
-  const std::string mandate_id = ConvertToSepaChars(ColumnText(line, kMandateIdColumn), false);
-  const std::string cdtr_name = ConvertToSepaChars(ColumnText(line, kCdtrNameColumn), true);
-  const std::string creditor_id =
-      ConvertToSepaChars(ColumnText(line, kCreditorIdColumn), false);
+  auto sepa_text = [&](Column c, bool allow_space) {
+    return Cut(ConvertToSepaChars(ColumnText(line, c), allow_space), c);
+  };
+  const std::string mandate_id = sepa_text(kMandateIdColumn, false);
+  const std::string cdtr_name = sepa_text(kCdtrNameColumn, true);
+  const std::string creditor_id = sepa_text(kCreditorIdColumn, false);
   const std::string iban = ConvertToIbanBic(ColumnText(line, kIbanColumn));
   const std::string bic = ConvertToIbanBic(ColumnText(line, kBicColumn));
-  const std::string end_to_end_id =
-      ConvertToSepaChars(ColumnText(line, kEndToEndIdColumn), true);
+  const std::string end_to_end_id = sepa_text(kEndToEndIdColumn, true);
   Integer seq_type = 0;
   const std::string_view seq_text = ColumnText(line, kSeqTypeColumn);
   if (!ParseInteger(seq_text, &seq_type, &why)) {

@@ -111,7 +111,8 @@ bool SepaRecordToLine(const TSepaRecord& record, std::string* line, std::string*
 // Reads one text line (without line end) into `record`: 0, or 13 with the
 // reason in `error` (wrong length, missing end mark "$", a customer number
 // or sequence type that is no integer or out of range). The string fields
-// are trimmed and mapped as the writer of direct debits maps them.
+// are trimmed and mapped as the writer of direct debits maps them, then
+// cut to their column widths, so every record read writes back as a line.
 Integer ConvertLineToSepaRecord(std::string_view line, TSepaRecord* record,
                                 std::string* error);
 

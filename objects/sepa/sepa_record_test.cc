@@ -126,6 +126,17 @@ TEST(SepaRecordTest, DamagedLinesAreRefusedWithTheirReason) {
   }
 }
 
+TEST(SepaRecordTest, MappedTextsAreCutToTheirColumnsSoTheyWriteBack) {
+  std::string line = LineOf(Sample());
+  line.replace(45, 70, std::string(70, '\xC4'));  // every "Ä" becomes "Ae"
+  TSepaRecord r;
+  std::string error;
+  ASSERT_EQ(ConvertLineToSepaRecord(line, &r, &error), 0) << error;
+  EXPECT_EQ(SepaText(r.CdtrName).size(), 70u);
+  std::string again;
+  EXPECT_TRUE(SepaRecordToLine(r, &again, &error)) << error;
+}
+
 TEST(SepaRecordTest, InvalidDateReadsAsZeroAndNegativeCustomersReadBack) {
   TSepaRecord r;
   std::string error;
