@@ -81,7 +81,11 @@ TEST_F(CreditFileTest, OneBlockForTwoWritesOnTheDefaultDate) {
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(12345 * 100), 0);
   ASSERT_EQ(Write(5 * kEuro), 0);
-  const PainFile f(CloseValid("two.xml"));
+  const std::string path = CloseValid("two.xml");
+  // A payment file names accounts: a new one is for its owner only.
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const PainFile f(path);
   ASSERT_TRUE(f.ok());
   EXPECT_EQ(f.Text("/p:Document/p:CstmrCdtTrfInitn/p:GrpHdr/p:MsgId"), "MSG-1");
   EXPECT_EQ(f.Text("//p:GrpHdr/p:CreDtTm"), "2013-09-11T09:05:07");
@@ -329,11 +333,17 @@ TEST_F(CreditFileTest, FailedSaveLeavesNoFileAndClosesAnyway) {
   EXPECT_EQ(sepa_->CloseCredit(PathOf("a_directory")), 29);
   EXPECT_EQ(FilesInDir(), 2u);  // existing.xml and a_directory, nothing else
   EXPECT_EQ(FileText(existing), "old");
-  // Replacing an existing file works.
+  // Replacing an existing file works; it keeps its permissions.
+  std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(kEuro), 0);
   CloseValid("existing.xml");
   EXPECT_EQ(FilesInDir(), 2u);
+  EXPECT_EQ(std::filesystem::status(existing).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
   // The null device stays a device.
   ASSERT_EQ(Open(), 0);
   EXPECT_EQ(sepa_->CloseCredit("/dev/null"), 0);

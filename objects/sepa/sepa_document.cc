@@ -18,6 +18,7 @@ namespace vel {
 
 namespace {
 
+constexpr const char kNoDocument[] = "Das XML-Dokument konnte nicht erzeugt werden";
 constexpr const char kSchemaInstance[] = "http://www.w3.org/2001/XMLSchema-instance";
 
 void AppendField(std::string& texts, std::string_view field) {
@@ -63,27 +64,30 @@ std::string CreationTime(const TLocalTime& t) {
   return text;
 }
 
-// Where the writer's bytes go: a descriptor or a string.
+// Where the writer's bytes go: a string, a file written atomically, or a
+// descriptor (a device).
 struct XmlSink {
-  int fd = -1;
   std::string* memory = nullptr;
-  int error_number = 0;
+  TAtomicFile* file = nullptr;
+  int fd = -1;
+  std::string reason;  // why a write failed
 
   static int Write(void* context, const char* buffer, int length) {
     auto* sink = static_cast<XmlSink*>(context);
+    const std::string_view bytes(buffer, static_cast<size_t>(length));
     if (sink->memory != nullptr) {
-      sink->memory->append(buffer, static_cast<size_t>(length));
+      sink->memory->append(bytes);
       return length;
     }
-    int done = 0;
-    while (done < length) {
-      const ssize_t n = ::write(sink->fd, buffer + done, static_cast<size_t>(length - done));
+    if (sink->file != nullptr) return sink->file->Write(bytes, &sink->reason) ? length : -1;
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = ::write(sink->fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        sink->error_number = errno;
+        sink->reason = std::strerror(errno);
         return -1;
       }
-      done += static_cast<int>(n);
+      done += static_cast<size_t>(n);
     }
     return length;
   }
@@ -525,37 +529,46 @@ bool TSepaDocument::Serialize(std::string* xml, std::string* error) const {
   XmlSink sink;
   sink.memory = xml;
   if (WriteXml(&sink)) return true;
-  *error = "Das XML-Dokument konnte nicht erzeugt werden";
+  *error = kNoDocument;
   return false;
 }
 
 bool TSepaDocument::Save(const std::string& file_name, std::string* error) const {
-  auto write = [this](int fd, std::string* reason) {
-    XmlSink sink;
-    sink.fd = fd;
-    if (WriteXml(&sink)) return true;
-    *reason = sink.error_number != 0 ? std::strerror(sink.error_number)
-                                     : "Das XML-Dokument konnte nicht erzeugt werden";
-    return false;
-  };
+  const std::string failed = "Fehler beim Speichern der Datei \"" + file_name + "\": ";
+  XmlSink sink;
   struct stat info {};
   if (::stat(file_name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
       !S_ISDIR(info.st_mode)) {
     // A device or pipe: there is no partial file to avoid, and renaming
     // over it would replace the device.
-    const int fd = ::open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
-    std::string reason = fd < 0 ? std::strerror(errno) : "";
-    bool ok = fd >= 0 && write(fd, &reason);
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-      reason = std::strerror(errno);
+    sink.fd = ::open(file_name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (sink.fd < 0) {
+      *error = failed + std::strerror(errno);
+      return false;
+    }
+    bool ok = WriteXml(&sink);
+    if (::close(sink.fd) != 0 && ok) {
+      sink.reason = std::strerror(errno);
       ok = false;
     }
-    if (!ok) *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
+    if (!ok) *error = failed + (sink.reason.empty() ? kNoDocument : sink.reason);
     return ok;
   }
+  // A payment file names accounts: a new one is readable by its owner only.
+  TAtomicFile file;
   std::string reason;
-  if (!WriteFileAtomicallyWith("", file_name, write, &reason)) {
-    *error = "Fehler beim Speichern der Datei \"" + file_name + "\": " + reason;
+  if (!file.Open("", file_name, kOwnerOnlyFileMode, &reason)) {
+    *error = failed + reason;
+    return false;
+  }
+  sink.file = &file;
+  if (!WriteXml(&sink)) {
+    file.Discard();
+    *error = failed + (sink.reason.empty() ? kNoDocument : sink.reason);
+    return false;
+  }
+  if (!file.Commit(&reason)) {
+    *error = failed + reason;
     return false;
   }
   return true;

@@ -163,7 +163,9 @@ class TSepaDocument {
   // Saves the document under `file_name`, replacing an existing file. A
   // regular file (or a new one) is written under a temporary name in its
   // directory, flushed to disk and renamed, so a failed save leaves no
-  // partial file under `file_name` and an existing file unchanged. An
+  // partial file under `file_name` and an existing file unchanged; a new
+  // file is readable by its owner only (it names accounts), an existing
+  // one keeps its permissions. An
   // existing target that is not a regular file (a device such as
   // /dev/null, a pipe) is written directly. Returns false with a German
   // reason in `error`.

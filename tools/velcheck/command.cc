@@ -26,7 +26,8 @@ constexpr OptionDef kCommonOptions[] = {
 const CommandInfo* const kAllCommands[] = {
     &kCheckCommand,    &kIbanCommand,     &kTestIbanCommand, &kCardCommand,
     &kBankCommand,     &kSearchCommand,   &kListCommand,     &kVersionCommand,
-    &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kUpdateCommand,
+    &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kSepaCommand,
+    &kUpdateCommand,
 };
 
 std::string& DataDirectoryNote() {

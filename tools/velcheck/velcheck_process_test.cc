@@ -366,8 +366,8 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
       {"dtaus", "usage: velcheck dtaus check FILE\n", nullptr},
       {"update",
        "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
-       "SECONDS] [--check-only] [--no-activate]\n",
-       "      --timeout SECONDS  give up"},
+       "SECONDS] [--deadline SECONDS] [--check-only] [--no-activate]\n",
+       "      --timeout SECONDS   give up"},
   };
   for (const Case& c : cases) {
     const ToolResult help = Run({"help", c.command});

@@ -1,0 +1,151 @@
+#include "tools/velcheck/sepa_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/tool_runner.h"
+
+namespace vel {
+namespace {
+
+TEST(ParseEuroAmountTest, EurosWithPointOrComma) {
+  const struct {
+    const char* text;
+    bool ok;
+    unsigned int cents;
+  } kCases[] = {
+      {"1234.56", true, 123456}, {"1234,5", true, 123450},  {"7", true, 700},
+      {" 0.01 ", true, 1},       {"42949672.95", true, 4294967295u},
+      {"42949672.96", false, 0}, {"0", false, 0},           {"0.00", false, 0},
+      {"-1", false, 0},          {"1.234", false, 0},       {"1.2x", false, 0},
+      {"", false, 0},            {".5", false, 0},          {"1e3", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : kCases) {
+    unsigned int cents = 0;
+    EXPECT_EQ(ParseEuroAmount(c.text, &cents), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(cents, c.cents) << c.text;
+    }
+  }
+}
+
+TEST(ReadPaymentCsvTest, ColumnsByHeaderQuotesAndRefusals) {
+  const std::string csv =
+      "Name;IBAN;Amount;BIC;Purpose;End_To_End_Id;Remittance\r\n"
+      "\"M\xC3\xBCller; S\xC3\xB6hne\";DE02120300000000202051;12,50;AACSDE33;GDDS;E1;\"Rg \"\"7\"\"\"\r\n"
+      "\r\n"
+      "Klein;DE02120300000000202051;abc;;;;\r\n"
+      "Offen;DE02120300000000202051;1;\"AACSDE33;;;\r\n"
+      "Kurz;DE02120300000000202051;0.01\r\n";
+  std::vector<PaymentLine> payments;
+  std::vector<std::string> refusals;
+  std::string error;
+  ASSERT_TRUE(ReadPaymentCsv(csv, &payments, &refusals, &error)) << error;
+  ASSERT_EQ(payments.size(), 2u);
+  EXPECT_EQ(payments[0].line, 2u);
+  EXPECT_EQ(payments[0].name, "M\xFCller; S\xF6hne");
+  EXPECT_EQ(payments[0].cents, 1250u);
+  EXPECT_EQ(payments[0].bic, "AACSDE33");
+  EXPECT_EQ(payments[0].purpose, "GDDS");
+  EXPECT_EQ(payments[0].end_to_end_id, "E1");
+  EXPECT_EQ(payments[0].remittance, "Rg \"7\"");
+  EXPECT_EQ(payments[1].line, 6u);
+  EXPECT_EQ(payments[1].bic, "");
+  EXPECT_EQ(refusals, (std::vector<std::string>{
+                          "line 4: amount \"abc\" is not 0.01 to 42949672.95 euros",
+                          "line 5: unclosed quote"}));
+}
+
+TEST(ReadPaymentCsvTest, UnusableHeaders) {
+  std::vector<PaymentLine> payments;
+  std::vector<std::string> refusals;
+  std::string error;
+  EXPECT_FALSE(ReadPaymentCsv("name,iban\nA,B\n", &payments, &refusals, &error));
+  EXPECT_EQ(error, "line 1: the header needs the columns name, iban and amount");
+  EXPECT_FALSE(ReadPaymentCsv("name,iban,amount,colour\n", &payments, &refusals, &error));
+  EXPECT_EQ(error, "line 1: unknown column \"colour\"");
+  EXPECT_FALSE(ReadPaymentCsv("\n\n", &payments, &refusals, &error));
+  EXPECT_EQ(error, "no header line");
+}
+
+// Through the real library with the newest data package (VELCHECK_CONF).
+class RunSepaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("VELCHECK_CONF") == nullptr) GTEST_SKIP() << "VELCHECK_CONF is not set";
+    std::string error;
+    ASSERT_TRUE(LoadToolLibrary(ToolLibrary::kSepa, &library_, &error)) << error;
+  }
+  int Run(const std::vector<std::string>& args) {
+    Console console(out_.file(), err_.file(), TerminalEncoding(true));
+    return RunCommand(kSepaCommand, args, console, library_);
+  }
+  std::vector<std::string> Credit(const std::string& csv, const std::string& output) {
+    return {"credit",   dir_.Write("in.csv", csv), output,   "--msg-id", "M1",
+            "--pmt-inf-id", "P1", "--initiator", "Firma", "--name", "Firma",
+            "--iban",   "DE89370400440532013000",   "--bic",  "COBADEFF"};
+  }
+  LibraryFunctions library_;
+  CapturedStream out_;
+  CapturedStream err_;
+  TempDir dir_;
+};
+
+TEST_F(RunSepaTest, BicReachability) {
+  EXPECT_EQ(Run({"bic", "AACSDE33"}), 0);
+  EXPECT_EQ(out_.Take(), "AACSDE33 SCT: reachable (SPARKASSE AACHEN)\n");
+  EXPECT_EQ(Run({"bic", "aabsde31", "sdd"}), 1);
+  EXPECT_EQ(out_.Take(),
+            "aabsde31 sdd: not reachable (AACHENER BAUSPARKASSE AKTIENGESELLSCHAFT)\n");
+  EXPECT_EQ(Run({"bic", "NOSUCHDE"}), 1);
+  EXPECT_EQ(Run({"bic", "AACSDE33", "XYZ"}), 2);
+  EXPECT_EQ(Run({"frobnicate"}), 2);
+}
+
+TEST_F(RunSepaTest, DueDates) {
+  EXPECT_EQ(Run({"duedate", "--bank-days", "1,2,5", "--bank-hour", "23", "--json"}), 0);
+  const std::string json = out_.Take();
+  EXPECT_EQ(json.rfind("{\"credit\":\"", 0), 0u) << json;
+  EXPECT_NE(json.find("\"short\":\""), std::string::npos);
+  EXPECT_EQ(Run({"duedate", "--bank-days", "1,2"}), 2);
+  EXPECT_EQ(Run({"duedate", "--bank-hour", "24"}), 2);
+  EXPECT_EQ(Run({"duedate", "--version", "28"}), 2);
+}
+
+TEST_F(RunSepaTest, CreditFileAllOrNothing) {
+  const std::string good =
+      "name,iban,amount,bic,remittance\n"
+      "Anna,DE02120300000000202051,10.00,AACSDE33,Miete\n"
+      "Bert,DE02120300000000202051,0.01,,Rest\n";
+  const std::string output = dir_.path() + "/out.xml";
+  // Version 26 needs a BIC for every payee: line 3 is refused, nothing written.
+  EXPECT_EQ(Run(Credit(good, output)), 1);
+  EXPECT_NE(err_.Take().find("sepa: line 3: IBAN-only erst ab SEPA-Version 2.7 zugelassen"),
+            std::string::npos);
+  EXPECT_FALSE(std::ifstream(output).good());
+  // --skip-bad writes the accepted line.
+  std::vector<std::string> args = Credit(good, output);
+  args.push_back("--skip-bad");
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_NE(out_.Take().find("written: 1 payments"), std::string::npos);
+  // Version 27 takes both.
+  args = Credit(good, output);
+  args.insert(args.end(), {"--version", "27"});
+  EXPECT_EQ(Run(args), 0);
+  std::ifstream in(output);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);
+  EXPECT_NE(text.str().find("pain.001.003.03"), std::string::npos);
+  EXPECT_EQ(Run({"credit", dir_.Write("x.csv", good), output}), 2);  // sender missing
+}
+
+}  // namespace
+}  // namespace vel
