@@ -34,7 +34,9 @@ namespace vel {
   X(VelSepaGetLastError) X(VelSepaSetSepaVersion) X(VelSepaSetBankDays)   \
   X(VelSepaSetBankHour) X(VelSepaGetShortDueDate) X(VelSepaGetLongDueDate) \
   X(VelSepaGetActualDueDate) X(VelSepaOpenCredit) X(VelSepaWriteCredit)   \
-  X(VelSepaCloseCredit) X(VelSepaSepaCommand)
+  X(VelSepaCloseCredit) X(VelSepaSepaCommand) X(VelSepaSetDbDirectory)    \
+  X(VelSepaGetTempList) X(VelSepaDeleteTemp) X(VelSepaMergeTemp)          \
+  X(VelSepaExportToFile) X(VelSepaImportFromFile)
 #define VELCHECK_UPDATE_FUNCTIONS(X)                                      \
   X(VelUpdateGetErrorMessage) X(VelUpdateGetLastError)                    \
   X(VelUpdateGetCurrentFileName) X(VelUpdateSetProxy) X(VelUpdateSetTimeout) \

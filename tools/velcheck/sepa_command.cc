@@ -343,8 +343,10 @@ int RunSepaCommand(const CommandCall& call) {
     return RunDueDate(call);
   }
   if (action == "credit") return RunCredit(call);
+  if (IsSepaStoreAction(action)) return RunSepaStoreAction(call);
   return UsageError(kSepaCommand, call.console,
-                    "ACTION must be bic, duedate or credit: " + action);
+                    "ACTION must be bic, duedate, credit, list, merge, delete, export, "
+                    "import or show: " + action);
 }
 
 constexpr ArgumentDef kSepaArguments[] = {
@@ -361,13 +363,14 @@ constexpr OptionDef kSepaOptions[] = {
     {"--bic", true, '\0', "BIC", "credit: debtor BIC (may be left out from version 27)"},
     {"--category-purpose", true, '\0', "CODE", "credit: category purpose"},
     {"--skip-bad", false, '\0', "", "credit: write the file without the refused lines"},
+    {"--db-dir", true, '\0', "DIR", "batch store: its directory (default the library's)"},
 };
 
 }  // namespace
 
 const CommandInfo kSepaCommand = {
     "sepa",
-    "SEPA: BIC reachability, due dates, credit-transfer files.",
+    "SEPA: BIC reachability, due dates, credit-transfer files, batch store.",
     "  sepa bic BIC [SCHEME]   reachable through the SEPA clearer? SCHEME is\n"
     "                          SCT (default), SDD, B2B or COR1\n"
     "  sepa duedate            today's earliest due dates\n"
@@ -375,6 +378,12 @@ const CommandInfo kSepaCommand = {
     "                          names the columns name, iban, amount and\n"
     "                          optionally bic, purpose, end_to_end_id,\n"
     "                          remittance (\";\" or \",\" separated)\n"
+    "  sepa list               temporary databases of the batch store\n"
+    "  sepa merge CLIENT       merges a client's temporary database (bank\n"
+    "                          accepted the file); delete CLIENT drops it\n"
+    "  sepa export N FILE      database N as text (N > 0 mandates of client\n"
+    "                          N, N < 0 temporary database); import N FILE\n"
+    "  sepa show CLIENT CUSTOMER  one customer's stored mandate data\n"
     "Every refused line of the CSV is reported with its number; nothing is\n"
     "written unless every line is accepted (or --skip-bad is given).\n"
     "\n"

@@ -5,6 +5,8 @@
 //                             (SCHEME SCT, SDD, B2B or COR1; default SCT)
 //   sepa duedate              today's due dates for the settings given
 //   sepa credit CSV OUTPUT    a pain.001 file from a CSV of payments
+//   sepa list, merge, delete, export, import, show
+//                             the batch store (sepa_store_command.cc)
 //
 // Settings: --version 25|26|27, --bank-days CREDIT,SHORT,LONG, --bank-hour H.
 // credit takes the sender as --msg-id, --pmt-inf-id, --initiator, --name,
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace vel {
+
+struct CommandCall;
 
 // One payment of the CSV file, texts in Latin-1.
 struct PaymentLine {
@@ -38,6 +42,11 @@ bool ParseEuroAmount(std::string_view text, unsigned int* cents);
 // with `error` when the header is unusable.
 bool ReadPaymentCsv(std::string_view content, std::vector<PaymentLine>* payments,
                     std::vector<std::string>* refusals, std::string* error);
+
+// Whether `action` is one of the batch-store actions, and runs one (with
+// the option --db-dir applied first).
+bool IsSepaStoreAction(const std::string& action);
+int RunSepaStoreAction(const CommandCall& call);
 
 }  // namespace vel
 

@@ -147,5 +147,60 @@ TEST_F(RunSepaTest, CreditFileAllOrNothing) {
   EXPECT_EQ(Run({"credit", dir_.Write("x.csv", good), output}), 2);  // sender missing
 }
 
+// One text line of the batch store: customer, mandate id, sequence type.
+std::string StoreLine(int customer, const std::string& mandate, char sequence_type) {
+  std::string line(242, ' ');
+  const std::string number = std::to_string(customer);
+  line.replace(0, number.size(), number);
+  line.replace(10, mandate.size(), mandate);
+  line.replace(45, 10, "Glaeubiger");
+  line.replace(115, 18, "DE98ZZZ09999999999");
+  line.replace(150, 22, "DE02120300000000202051");
+  line.replace(184, 8, "AACSDE33");
+  line.replace(195, 3, "E2E");
+  line[230] = sequence_type;
+  line.replace(231, 10, "2013-09-18");
+  line[241] = '$';
+  return line + "\n";
+}
+
+TEST_F(RunSepaTest, BatchStoreActions) {
+  const std::string db = dir_.path() + "/store";
+  const std::string dir_option = "--db-dir";
+  EXPECT_EQ(Run({"list", dir_option, db}), 0);
+  EXPECT_EQ(out_.Take(), "no temporary databases\n");
+  // A client with an empty mandate database and one recorded first debit.
+  EXPECT_EQ(Run({"import", "1", dir_.Write("empty.txt", ""), dir_option, db}), 0);
+  EXPECT_EQ(Run({"import", "-1", dir_.Write("temp.txt", StoreLine(5, "MANDAT-5", '1')),
+                 dir_option, db}),
+            0);
+  out_.Take();
+  EXPECT_EQ(Run({"list", dir_option, db}), 0);
+  EXPECT_EQ(out_.Take(), "1:1\n");
+  EXPECT_EQ(Run({"merge", "1", dir_option, db}), 0);
+  EXPECT_EQ(out_.Take(), "merged the temporary database of client 1\n");
+  EXPECT_EQ(Run({"show", "1", "5", dir_option, db, "--json"}), 0);
+  const std::string json = out_.Take();
+  EXPECT_NE(json.find("\"mandate_id\":\"MANDAT-5\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"sequence_type\":\"FRST\""), std::string::npos) << json;
+  EXPECT_EQ(Run({"show", "1", "6", dir_option, db}), 1);
+  const std::string exported = dir_.path() + "/mand1.txt";
+  EXPECT_EQ(Run({"export", "1", exported, dir_option, db}), 0);
+  std::ifstream in(exported);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), StoreLine(5, "MANDAT-5", '1'));
+  EXPECT_EQ(Run({"delete", "1", dir_option, db}), 1);  // merged: nothing left
+  EXPECT_NE(err_.Take().find("existiert nicht"), std::string::npos);
+  // An import with customers out of order is refused and names the line.
+  EXPECT_EQ(Run({"import", "2",
+                 dir_.Write("bad.txt", StoreLine(9, "M9", '2') + StoreLine(3, "M3", '2')),
+                 dir_option, db}),
+            2);
+  EXPECT_NE(err_.Take().find("Zeile 2"), std::string::npos);
+  EXPECT_EQ(Run({"merge", "x", dir_option, db}), 2);
+  EXPECT_EQ(Run({"export", "1", dir_option, db}), 2);
+}
+
 }  // namespace
 }  // namespace vel
