@@ -36,7 +36,8 @@ namespace vel {
   X(VelSepaGetActualDueDate) X(VelSepaOpenCredit) X(VelSepaWriteCredit)   \
   X(VelSepaCloseCredit) X(VelSepaSepaCommand) X(VelSepaSetDbDirectory)    \
   X(VelSepaGetTempList) X(VelSepaDeleteTemp) X(VelSepaMergeTemp)          \
-  X(VelSepaExportToFile) X(VelSepaImportFromFile)
+  X(VelSepaExportToFile) X(VelSepaImportFromFile) X(VelSepaOpenDebit)     \
+  X(VelSepaWriteDebit) X(VelSepaCloseDebit)
 #define VELCHECK_UPDATE_FUNCTIONS(X)                                      \
   X(VelUpdateGetErrorMessage) X(VelUpdateGetLastError)                    \
   X(VelUpdateGetCurrentFileName) X(VelUpdateSetProxy) X(VelUpdateSetTimeout) \

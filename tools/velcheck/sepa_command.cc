@@ -60,7 +60,10 @@ bool SplitCsvLine(std::string_view line, char separator, std::vector<std::string
   return !quoted;
 }
 
-enum Column { kName, kIban, kAmount, kBic, kPurpose, kEndToEnd, kRemittance, kColumns };
+enum Column {
+  kName, kIban, kAmount, kBic, kPurpose, kEndToEnd, kRemittance,
+  kCustomer, kMandateId, kMandateDate, kSequenceType, kColumns
+};
 
 int ColumnOf(const std::string& header) {
   static const struct {
@@ -70,7 +73,9 @@ int ColumnOf(const std::string& header) {
                 {"amount", kAmount},       {"bic", kBic},
                 {"purpose", kPurpose},     {"end_to_end_id", kEndToEnd},
                 {"endtoendid", kEndToEnd}, {"remittance", kRemittance},
-                {"remittance_info", kRemittance}};
+                {"remittance_info", kRemittance}, {"customer", kCustomer},
+                {"mandate_id", kMandateId}, {"mandate_date", kMandateDate},
+                {"sequence_type", kSequenceType}};
   for (const auto& entry : kNames) {
     if (header == entry.name) return entry.column;
   }
@@ -162,6 +167,10 @@ bool ReadPaymentCsv(std::string_view content, std::vector<PaymentLine>* payments
     payment.purpose = field(kPurpose);
     payment.end_to_end_id = field(kEndToEnd);
     payment.remittance = field(kRemittance);
+    payment.customer = field(kCustomer);
+    payment.mandate_id = field(kMandateId);
+    payment.mandate_date = field(kMandateDate);
+    payment.sequence_type = field(kSequenceType);
     payments->push_back(std::move(payment));
   }
   if (!have_header) {
@@ -331,6 +340,139 @@ int RunCredit(const CommandCall& call) {
   return refusals.empty() ? kExitValid : kExitInvalid;
 }
 
+// The sequence type of a debit line: "auto" (or empty) -1, "auto-last" -2,
+// OOFF, FRST, RCUR, FNAL 0 to 3; false for anything else.
+bool ParseSequenceType(const std::string& text, int* value) {
+  const std::string t = Lower(TrimBlanks(text));
+  static const char* kCodes[] = {"ooff", "frst", "rcur", "fnal"};
+  for (int i = 0; i < 4; ++i) {
+    if (t == kCodes[i]) {
+      *value = i;
+      return true;
+    }
+  }
+  if (t.empty() || t == "auto") {
+    *value = VEL_SEPA_SEQ_AUTO;
+    return true;
+  }
+  if (t == "auto-last") {
+    *value = VEL_SEPA_SEQ_AUTO_LAST;
+    return true;
+  }
+  return false;
+}
+
+int RunDebit(const CommandCall& call) {
+  Console& console = call.console;
+  const LibraryFunctions& library = call.functions;
+  const auto& p = call.args.positionals;
+  if (p.size() < 3) return UsageError(kSepaCommand, console, "sepa debit needs CSV and OUTPUT");
+  for (const char* option : {"--msg-id", "--initiator", "--name", "--iban", "--creditor-id"}) {
+    if (!call.args.Has(option)) {
+      return UsageError(kSepaCommand, console, std::string("sepa debit needs ") + option);
+    }
+  }
+  int client = 0;
+  if (auto text = call.args.Value("--client")) {
+    const auto [end, status] = std::from_chars(text->data(), text->data() + text->size(), client);
+    if (status != std::errc() || end != text->data() + text->size() || client < 0) {
+      return UsageError(kSepaCommand, console, "--client must be 0 or more: " + *text);
+    }
+  }
+  if (auto dir = call.args.Value("--db-dir")) {
+    if (library.VelSepaSetDbDirectory(console.FromUser(*dir).c_str()) != VEL_SEPA_OK) {
+      console.Error("sepa: " + Text(library.VelSepaGetLastError()));
+      return kExitError;
+    }
+  }
+  std::ifstream in(p[1], std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in) {
+    console.Error("sepa: cannot read " + console.FromUser(p[1]));
+    return kExitError;
+  }
+  std::vector<PaymentLine> debits;
+  std::vector<std::string> refusals;
+  std::string error;
+  if (!ReadPaymentCsv(content.str(), &debits, &refusals, &error)) {
+    console.Error("sepa: " + console.FromUser(p[1]) + ": " + error);
+    return kExitError;
+  }
+  auto option = [&](const char* name) {
+    return console.FromUser(call.args.Value(name).value_or(""));
+  };
+  const int opened = library.VelSepaOpenDebit(
+      client, option("--msg-id").c_str(), option("--initiator").c_str(),
+      option("--category-purpose").c_str(), option("--name").c_str(), option("--iban").c_str(),
+      option("--bic").c_str(), option("--creditor-id").c_str());
+  if (opened == VEL_SEPA_NO_OBJECT || opened == -998) return ReportDataError(console, opened);
+  if (opened != VEL_SEPA_OK) {
+    const std::string reason = Text(library.VelSepaGetLastError());
+    library.VelSepaCloseDebit("/dev/null");
+    console.Error("sepa: creditor refused: " + reason);
+    return opened == VEL_SEPA_CANNOT_OPEN ? kExitError : kExitInvalid;
+  }
+  int written = 0;
+  for (const PaymentLine& debit : debits) {
+    const std::string where = "line " + std::to_string(debit.line) + ": ";
+    int customer = 0;
+    int sequence_type = 0;
+    const std::string customer_text(TrimBlanks(debit.customer));
+    if (!customer_text.empty()) {
+      const auto [end, status] = std::from_chars(
+          customer_text.data(), customer_text.data() + customer_text.size(), customer);
+      if (status != std::errc() || end != customer_text.data() + customer_text.size()) {
+        refusals.push_back(where + "customer \"" + customer_text + "\" is not a number");
+        continue;
+      }
+    }
+    if (!ParseSequenceType(debit.sequence_type, &sequence_type)) {
+      refusals.push_back(where + "sequence type \"" + debit.sequence_type +
+                         "\" is not auto, auto-last, OOFF, FRST, RCUR or FNAL");
+      continue;
+    }
+    const int result = library.VelSepaWriteDebit(
+        customer, sequence_type, debit.cents, debit.name.c_str(), debit.iban.c_str(),
+        debit.bic.c_str(), debit.purpose.c_str(), debit.end_to_end_id.c_str(),
+        debit.remittance.c_str(), debit.mandate_id.c_str(), debit.mandate_date.c_str());
+    if (result == VEL_SEPA_OK) {
+      ++written;
+    } else {
+      refusals.push_back(where + Text(library.VelSepaGetLastError()));
+      // Written into the document but not recorded: the file would be out
+      // of step with the batch store.
+      if (result == VEL_SEPA_FILE_NOT_OPEN || result == VEL_SEPA_WRITE_ERROR) break;
+    }
+  }
+  std::stable_sort(refusals.begin(), refusals.end(), [](const std::string& a, const std::string& b) {
+    return std::strtoul(a.c_str() + 5, nullptr, 10) < std::strtoul(b.c_str() + 5, nullptr, 10);
+  });
+  for (const std::string& refusal : refusals) console.Error("sepa: " + refusal);
+  if (!refusals.empty() && !call.args.Has("--skip-bad")) {
+    // Nothing is written, and the debits recorded so far are dropped with
+    // the file.
+    library.VelSepaCloseDebit("/dev/null");
+    if (client > 0) library.VelSepaDeleteTemp(client);
+    console.Error("sepa: no file written (" + std::to_string(refusals.size()) +
+                  " refused lines; --skip-bad writes the others)");
+    return kExitInvalid;
+  }
+  if (library.VelSepaCloseDebit(p[2].c_str()) != VEL_SEPA_OK) {
+    console.Error("sepa: " + Text(library.VelSepaGetLastError()));
+    if (client > 0) library.VelSepaDeleteTemp(client);
+    return kExitError;
+  }
+  console.Line("written: " + std::to_string(written) + " debits to " + console.FromUser(p[2]));
+  console.Line("submit by: " + Text(library.VelSepaGetActualDueDate()));
+  if (client > 0) {
+    console.Line("after the bank accepted the file: velcheck sepa merge " +
+                 std::to_string(client) + "; after a rejection: velcheck sepa delete " +
+                 std::to_string(client));
+  }
+  return refusals.empty() ? kExitValid : kExitInvalid;
+}
+
 int RunSepaCommand(const CommandCall& call) {
   std::string error;
   if (!ApplySettings(call, &error)) return UsageError(kSepaCommand, call.console, error);
@@ -343,9 +485,10 @@ int RunSepaCommand(const CommandCall& call) {
     return RunDueDate(call);
   }
   if (action == "credit") return RunCredit(call);
+  if (action == "debit") return RunDebit(call);
   if (IsSepaStoreAction(action)) return RunSepaStoreAction(call);
   return UsageError(kSepaCommand, call.console,
-                    "ACTION must be bic, duedate, credit, list, merge, delete, export, "
+                    "ACTION must be bic, duedate, credit, debit, list, merge, delete, export, "
                     "import or show: " + action);
 }
 
@@ -355,14 +498,16 @@ constexpr OptionDef kSepaOptions[] = {
     {"--version", true, '\0', "N", "SEPA version 25, 26 or 27 (default 26)"},
     {"--bank-days", true, '\0', "C,S,L", "lead times in bank days (default 0,2,5)"},
     {"--bank-hour", true, '\0', "H", "cut-off hour 0 to 23 (default 12)"},
-    {"--msg-id", true, '\0', "ID", "credit: message id"},
+    {"--msg-id", true, '\0', "ID", "message id"},
     {"--pmt-inf-id", true, '\0', "ID", "credit: payment-information id"},
-    {"--initiator", true, '\0', "NAME", "credit: initiating party"},
-    {"--name", true, '\0', "NAME", "credit: debtor name"},
-    {"--iban", true, '\0', "IBAN", "credit: debtor IBAN"},
-    {"--bic", true, '\0', "BIC", "credit: debtor BIC (may be left out from version 27)"},
-    {"--category-purpose", true, '\0', "CODE", "credit: category purpose"},
-    {"--skip-bad", false, '\0', "", "credit: write the file without the refused lines"},
+    {"--initiator", true, '\0', "NAME", "initiating party"},
+    {"--name", true, '\0', "NAME", "credit: debtor name; debit: creditor name"},
+    {"--iban", true, '\0', "IBAN", "credit: debtor IBAN; debit: creditor IBAN"},
+    {"--bic", true, '\0', "BIC", "the sender's BIC (may be left out from version 27)"},
+    {"--category-purpose", true, '\0', "CODE", "category purpose"},
+    {"--skip-bad", false, '\0', "", "write the file without the refused lines"},
+    {"--creditor-id", true, '\0', "ID", "debit: creditor identifier"},
+    {"--client", true, '\0', "N", "debit: client number of the batch store (default 0: none)"},
     {"--db-dir", true, '\0', "DIR", "batch store: its directory (default the library's)"},
 };
 
@@ -378,6 +523,12 @@ const CommandInfo kSepaCommand = {
     "                          names the columns name, iban, amount and\n"
     "                          optionally bic, purpose, end_to_end_id,\n"
     "                          remittance (\";\" or \",\" separated)\n"
+    "  sepa debit CSV OUTPUT   writes a pain.008 file from CSV: the credit\n"
+    "                          columns and mandate_id, mandate_date\n"
+    "                          (yyyy-mm-dd), optionally customer and\n"
+    "                          sequence_type (auto, auto-last, OOFF, FRST,\n"
+    "                          RCUR, FNAL; default auto, which needs\n"
+    "                          --client and a customer)\n"
     "  sepa list               temporary databases of the batch store\n"
     "  sepa merge CLIENT       merges a client's temporary database (bank\n"
     "                          accepted the file); delete CLIENT drops it\n"

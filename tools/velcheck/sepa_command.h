@@ -5,6 +5,7 @@
 //                             (SCHEME SCT, SDD, B2B or COR1; default SCT)
 //   sepa duedate              today's due dates for the settings given
 //   sepa credit CSV OUTPUT    a pain.001 file from a CSV of payments
+//   sepa debit CSV OUTPUT     a pain.008 file from a CSV of debits
 //   sepa list, merge, delete, export, import, show
 //                             the batch store (sepa_store_command.cc)
 //
@@ -23,11 +24,14 @@ namespace vel {
 
 struct CommandCall;
 
-// One payment of the CSV file, texts in Latin-1.
+// One payment of the CSV file, texts in Latin-1. The direct-debit columns
+// (customer, mandate id, date of signature, sequence type) stay empty in a
+// credit-transfer file.
 struct PaymentLine {
   size_t line = 0;
   unsigned int cents = 0;
   std::string name, iban, bic, purpose, end_to_end_id, remittance;
+  std::string customer, mandate_id, mandate_date, sequence_type;
 };
 
 // An amount in euros ("1234.56", "1234,5", "7") as cents, 1 to 4294967295.
@@ -35,7 +39,8 @@ bool ParseEuroAmount(std::string_view text, unsigned int* cents);
 
 // Reads the CSV text: a header line naming the columns (any order, letter
 // case ignored) name, iban, amount (required), bic, purpose,
-// end_to_end_id, remittance; fields separated by ";" when the header has
+// end_to_end_id, remittance, and for direct debits customer, mandate_id,
+// mandate_date, sequence_type; fields separated by ";" when the header has
 // one, else ","; fields may be quoted with '"' ("" inside for a quote).
 // Text is read as UTF-8 and kept as Latin-1 (Latin-1 input passes).
 // Lines that cannot be read become "line N: reason" in `refusals`; false

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -200,6 +201,47 @@ TEST_F(RunSepaTest, BatchStoreActions) {
   EXPECT_NE(err_.Take().find("Zeile 2"), std::string::npos);
   EXPECT_EQ(Run({"merge", "x", dir_option, db}), 2);
   EXPECT_EQ(Run({"export", "1", dir_option, db}), 2);
+}
+
+TEST_F(RunSepaTest, DebitFileRecordsItsDebitsOrNothing) {
+  const std::string db = dir_.path() + "/store";
+  const std::string output = dir_.path() + "/debit.xml";
+  auto debit = [&](const std::string& csv) {
+    return std::vector<std::string>{
+        "debit",     dir_.Write("debits.csv", csv), output, "--msg-id", "D1",
+        "--initiator", "Firma", "--name", "Firma", "--iban", "DE89370400440532013000",
+        "--bic", "COBADEFF", "--creditor-id", "DE98ZZZ09999999999", "--client", "1",
+        "--db-dir", db};
+  };
+  const std::string header = "name;iban;bic;amount;customer;mandate_id;mandate_date;sequence_type\n";
+  const std::string good = header +
+      "Anna;DE02120300000000202051;AACSDE33;10,00;5;M-5;2013-01-02;auto\n"
+      "Bert;DE02120300000000202051;AACSDE33;7,50;6;M-6;2013-01-02;auto-last\n"
+      "Carl;DE02120300000000202051;AACSDE33;1;0;M-0;2013-01-02;RCUR\n";
+  EXPECT_EQ(Run(debit(good)), 0) << err_.Take();
+  EXPECT_NE(out_.Take().find("written: 3 debits"), std::string::npos);
+  std::ifstream in(output);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<SeqTp>FRST</SeqTp>"), std::string::npos);
+  EXPECT_NE(text.str().find("<SeqTp>OOFF</SeqTp>"), std::string::npos);
+  EXPECT_NE(text.str().find("CstmrDrctDbtInitn"), std::string::npos);
+  EXPECT_EQ(Run({"list", "--db-dir", db}), 0);
+  EXPECT_EQ(out_.Take(), "1:1\n");  // only the first debit is recorded
+  EXPECT_EQ(Run({"merge", "1", "--db-dir", db}), 0);
+  out_.Take();
+  // A refused line: no file, and nothing recorded.
+  std::filesystem::remove(output);
+  const std::string bad = header +
+      "Anna;DE02120300000000202051;AACSDE33;10,00;5;M-5;2013-01-02;auto\n"
+      "Bert;DE02120300000000202051;AACSDE33;7,50;6;M-6;2013-01-02;sometimes\n";
+  EXPECT_EQ(Run(debit(bad)), 1);
+  EXPECT_NE(err_.Take().find("line 3: sequence type \"sometimes\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_EQ(Run({"list", "--db-dir", db}), 0);
+  EXPECT_EQ(out_.Take(), "no temporary databases\n");
+  EXPECT_EQ(Run({"show", "1", "5", "--db-dir", db}), 0);
+  EXPECT_NE(out_.Take().find("sequence_type: FRST"), std::string::npos);
 }
 
 }  // namespace
