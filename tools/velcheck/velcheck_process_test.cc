@@ -367,7 +367,7 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
       {"update",
        "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
        "SECONDS] [--deadline SECONDS] [--check-only] [--no-activate]\n",
-       "      --timeout SECONDS   give up"},
+       "      --deadline SECONDS  give up a request after this long"},
   };
   for (const Case& c : cases) {
     const ToolResult help = Run({"help", c.command});
