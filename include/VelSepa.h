@@ -31,17 +31,22 @@
  * - Amounts are counts of cents, read as unsigned 32-bit values (0.01 to
  *   42949672.95 euros).
  * - Dates are texts "yyyy-mm-dd".
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - Without a loaded data package that provides the SEPA service, integer
  *   functions return -999 and string functions "-999"; the void functions
  *   do nothing.
  * - A failure inside the service (for example exhausted memory) returns -998
  *   or "-998".
- * - Calls from any thread are serialised inside the library. Each process
+ * - Any thread may call any function. The settings, the open file and the
+ *   batch-store directory belong to the library's one service instance,
+ *   shared by all threads: calls on it run one at a time, and
+ *   VelSepaGetLastError tells about the last call of any thread. Only
+ *   VelSepaGetErrorMessage runs side by side with other calls. Each process
  *   has one set of settings and at most one open file per loaded library.
+ *   See doc/concurrency.md.
  * - Due dates belong to the day of the call: they are recomputed whenever
  *   the day or the side of the cut-off hour has changed, so a process may
  *   keep the library loaded over midnight.

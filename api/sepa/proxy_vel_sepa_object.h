@@ -1,5 +1,8 @@
 // The SEPA library's proxy: one call operation per export, each invoking
-// one slot of "VelSepaObject" under the package manager's lock.
+// one slot of "VelSepaObject" under the package manager's lock. Every slot
+// but the error texts is instance-level and also holds the proxy's
+// instance mutex, so calls on the settings and the open file run one at a
+// time. A service exception passes through to the library shell.
 #ifndef VEL_API_SEPA_PROXY_VEL_SEPA_OBJECT_H_
 #define VEL_API_SEPA_PROXY_VEL_SEPA_OBJECT_H_
 
