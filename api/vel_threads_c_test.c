@@ -23,11 +23,12 @@
 #include "VelCheck.h"
 #include "VelDtaus.h"
 #include "VelRead.h"
+#include "VelSepa.h"
 #include "VelUpdate.h"
 #include "api/check/c_test.h"
 
 #define THREADS 8
-#define EXPORTS 26
+#define EXPORTS 33
 #define TEXT_SIZE 256
 #define MIN_ACTIVATIONS 20
 #define RUN_SECONDS 1.0
@@ -44,24 +45,39 @@ static const char* const kPatterns[THREADS] = {
     "Sparkasse", "Volksbank", "Commerzbank", "Deutsche Bank",
     "Postbank",  "Raiffeisen", "Hypo",       "Landesbank"};
 static const int kCheckCodes[THREADS] = {0, 1, 2, 3, 4, 11, 12, 13};
+static const int kSepaCodes[THREADS] = {0, 1, 2, 3, 4, 5, 13, 160};
 
 /* expected[release][thread][export] */
 static char expected[2][THREADS][EXPORTS][TEXT_SIZE];
 
+/* A date "yyyy-mm-dd". */
+static int IsDate(const char* text) {
+  int i;
+  for (i = 0; i < 10; ++i) {
+    const int dash = i == 4 || i == 7;
+    if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return 0;
+  }
+  return text[10] == '\0';
+}
+
 /* Exports whose answer is state of the whole process, not of the thread's
  * inputs: the update's last error (the last activation or download of any
- * thread) and the refused update requests (their detail, with the time the
- * connection took, goes to the last error). Their answers are checked by
- * their form. */
+ * thread), the refused update requests (their detail, with the time the
+ * connection took, goes to the last error) and the SEPA due dates (they
+ * follow the clock, which may pass midnight or the cut-off hour during the
+ * run). Their answers are checked by their form. */
 static int AnswerHasItsForm(int k, const char* answer) {
   if (k == 21) {
     return strcmp(answer, "Ok") == 0 ||
            strncmp(answer, "Keine Verbindung zum Update-Server", 34) == 0;
   }
+  if (k >= 28 && k <= 30) return IsDate(answer);
   return strcmp(answer, "-Keine Verbindung") == 0;
 }
 
-static int ProcessWide(int k) { return k == 21 || k == 24 || k == 25; }
+static int ProcessWide(int k) {
+  return k == 21 || k == 24 || k == 25 || (k >= 28 && k <= 30);
+}
 
 /* Calls export `k` with the inputs of thread `t`. */
 static const char* CallExport(int k, int t) {
@@ -95,9 +111,16 @@ static const char* CallExport(int k, int t) {
     case 24:
       snprintf(user, sizeof(user), "user%d", t);
       return VelUpdateServerCheck(user, "secret");
-    default:
+    case 25:
       snprintf(user, sizeof(user), "user%d", t);
       return VelUpdateServerDownload(user, "secret");
+    case 26: return VelSepaGetErrorMessage(kSepaCodes[t]);
+    case 27: return VelSepaGetLastError();
+    case 28: return VelSepaGetShortDueDate();
+    case 29: return VelSepaGetLongDueDate();
+    case 30: return VelSepaGetActualDueDate();
+    case 31: return VelSepaGetDbDirectory();
+    default: return VelSepaGetTempList();
   }
 }
 
@@ -177,6 +200,11 @@ int main(void) {
     if (ProcessWide(k)) {
       EXPECT_TRUE(AnswerHasItsForm(k, expected[1][THREADS - 1][k]));
     }
+  }
+  /* SEPA error texts differ between the threads' codes. */
+  for (t = 1; t < THREADS; ++t) {
+    EXPECT_TRUE(strcmp(expected[1][t][26], expected[1][t - 1][26]) != 0);
+    EXPECT_TRUE(strcmp(expected[1][t][26], "-999") != 0);
   }
   EXPECT_STR(expected[0][0][22], "SERV1309.lbd");
   EXPECT_STR(expected[1][0][22], "SERV1312.lbd");

@@ -17,7 +17,7 @@ TLocalTime SystemLocalTime() {
   std::tm parts{};
   localtime_r(&now, &parts);
   return TLocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-                    parts.tm_hour, parts.tm_min};
+                    parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
 TLocalTime CurrentLocalTime() {

@@ -10,13 +10,14 @@
 namespace vel {
 
 // A broken-down local time: year, month 1..12, day 1..31, hour 0..23,
-// minute 0..59.
+// minute 0..59, second 0..60.
 struct TLocalTime {
   int year;
   int month;
   int day;
   int hour;
   int minute;
+  int second = 0;
 };
 
 // A clock function. It must be callable from any thread at any time.

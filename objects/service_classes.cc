@@ -8,6 +8,8 @@
 #include "objects/check/vel_check_object.h"
 #include "objects/dtaus/dtaus_object.h"
 #include "objects/read/read_object.h"
+#include "objects/sepa/scl_directory.h"
+#include "objects/sepa/sepa_object.h"
 
 namespace vel {
 
@@ -19,6 +21,7 @@ const ServiceClassEntry kServiceClasses[] = {
     {kReadObjectName, &MakeReadObjectClass},
     {kArbeitObjectName, &MakeArbeitObjectClass},
     {kDtausClassName, &MakeVelDtausObjectClass},
+    {kSepaClassName, &MakeVelSepaObjectClass},
 };
 
 }  // namespace
@@ -32,8 +35,15 @@ void OpenPackageData() {
   if (!OpenBankDirectory(&error)) {
     throw std::runtime_error("BANKDATA: " + error);
   }
+  if (!OpenSclDirectory(&error)) {
+    CloseBankDirectory();
+    throw std::runtime_error("SCLDATA: " + error);
+  }
 }
 
-void ClosePackageData() { CloseBankDirectory(); }
+void ClosePackageData() {
+  CloseSclDirectory();
+  CloseBankDirectory();
+}
 
 }  // namespace vel

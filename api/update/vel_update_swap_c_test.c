@@ -129,7 +129,11 @@ static void* Work(void* argument) {
     if (ended == 0) {
       ++worker->early_calls;
       if (!SameAnswer(&answer, &old_release[code])) ++worker->early_wrong;
-    } else if (worker->count < MAX_RECORDS) {
+    } else if (worker->count < MAX_RECORDS &&
+               (started == 2 || worker->count < MAX_RECORDS / 2)) {
+      /* Calls during the activation fill at most half of the records, so
+       * that a slow activation (a larger package) leaves room for the
+       * calls after it. */
       struct Record* record = &worker->records[worker->count++];
       record->code = (unsigned char)code;
       record->started_after_swap = (unsigned char)(started == 2);

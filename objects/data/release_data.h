@@ -1,6 +1,6 @@
 // The data of the bank-data release linked into this binary: the
-// "BANKDATA" block (bank records, see doc/bank_record.md) and the release
-// description. Each release library vel_release_<id> defines these
+// "BANKDATA" block (bank records, see doc/bank_record.md), the "SCLDATA"
+// block (SEPA clearer directory) and the release description. Each release library vel_release_<id> defines these
 // functions; a data package or test links exactly one of them. The symbols
 // are hidden, so two data packages loaded into one process never see each
 // other's data.
@@ -22,6 +22,14 @@ VEL_RELEASE_HIDDEN const uint8_t* BankDataBlock();
 
 // Size of the block in bytes (a whole number of bank records).
 VEL_RELEASE_HIDDEN size_t BankDataSize();
+
+// First byte of the "SCLDATA" block (SEPA clearer directory, see
+// doc/scl_record.md), read in place like the bank data; a release built
+// without a clearer directory has an empty block.
+VEL_RELEASE_HIDDEN const uint8_t* SclDataBlock();
+
+// Size of that block in bytes (a whole number of 128-byte records).
+VEL_RELEASE_HIDDEN size_t SclDataSize();
 
 // Description of the release.
 VEL_RELEASE_HIDDEN const ReleaseInfo& CurrentRelease();

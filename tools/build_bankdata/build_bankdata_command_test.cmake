@@ -8,6 +8,7 @@ function(run_tool bank_file description)
     COMMAND ${TOOL} --id 9100 --bank-file ${bank_file}
             --description ${description}
             --block ${WORK_DIR}/block.bin --source ${WORK_DIR}/release.cc
+            ${ARGN}
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
   set(rc ${rc} PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
@@ -41,6 +42,46 @@ if(at EQUAL -1)
 endif()
 if(EXISTS ${WORK_DIR}/block.bin OR EXISTS ${WORK_DIR}/release.cc)
   message(FATAL_ERROR "outputs written despite the error")
+endif()
+
+# With the SEPA clearer directory: two banks become two sorted records,
+# embedded by the source.
+run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
+         --scl-file ${TESTDATA}/two_banks_scl.csv --scl-block ${WORK_DIR}/scl.bin)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "good SCL input refused (${rc}): ${err}")
+endif()
+file(SIZE ${WORK_DIR}/scl.bin size)
+if(NOT size EQUAL 256)
+  message(FATAL_ERROR "SCL block has ${size} bytes, expected 2 records of 128")
+endif()
+file(READ ${WORK_DIR}/scl.bin first_bic LIMIT 12)
+string(SUBSTRING "${first_bic}" 1 11 first_bic)
+if(NOT first_bic STREQUAL "ABCDDEFFXXX")
+  message(FATAL_ERROR "SCL records not sorted: first BIC ${first_bic}")
+endif()
+file(READ ${WORK_DIR}/release.cc source)
+string(FIND "${source}" ".incbin \\\"${WORK_DIR}/scl.bin\\\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "source does not include the SCL block:\n${source}")
+endif()
+
+# A damaged SCL file stops the tool with file, line and reason.
+file(REMOVE ${WORK_DIR}/block.bin ${WORK_DIR}/release.cc ${WORK_DIR}/scl.bin)
+run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
+         --scl-file ${TESTDATA}/duplicate_bic_scl.csv --scl-block ${WORK_DIR}/scl.bin)
+set(expected "duplicate_bic_scl.csv:3: BIC ABCDDEFFXXX listed twice")
+if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}")
+  message(FATAL_ERROR "damaged SCL file: exit code ${rc}, message ${err}")
+endif()
+if(EXISTS ${WORK_DIR}/block.bin OR EXISTS ${WORK_DIR}/scl.bin)
+  message(FATAL_ERROR "outputs written despite the SCL error")
+endif()
+# One of the two SCL options alone is wrong usage.
+run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
+         --scl-file ${TESTDATA}/two_banks_scl.csv)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--scl-file without --scl-block gave exit code ${rc}")
 endif()
 
 # An unreadable file and wrong usage.

@@ -3,9 +3,12 @@
 //   build_bankdata --id 1309 --bank-file blz_20130909.txt
 //                  --description SERV1309.release
 //                  --block bankdata_1309.bin --source release_1309.cc
+//                  [--scl-file scl_20140721.csv --scl-block scldata_1309.bin]
 //
 // Reads the central bank's file and the release description, writes the
-// "BANKDATA" block and the source of the release library. Any malformed
+// "BANKDATA" block and the source of the release library; with the SCL
+// options also the "SCLDATA" block of the SEPA clearer directory (without
+// them the release has an empty one). Any malformed
 // input stops it with "<file>:<line>: <what>" on stderr and exit code 1;
 // wrong usage gives exit code 2.
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "tools/build_bankdata/bank_file.h"
 #include "tools/build_bankdata/release_description.h"
 #include "tools/build_bankdata/release_writer.h"
+#include "tools/build_bankdata/scl_file.h"
 
 namespace {
 
@@ -43,7 +47,8 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 int Usage() {
   std::fprintf(stderr,
                "usage: build_bankdata --id ID --bank-file FILE "
-               "--description FILE --block OUT.bin --source OUT.cc\n");
+               "--description FILE --block OUT.bin --source OUT.cc "
+               "[--scl-file FILE --scl-block OUT.bin]\n");
   return 2;
 }
 
@@ -65,7 +70,9 @@ int main(int argc, char** argv) {
        {"id", "bank-file", "description", "block", "source"}) {
     if (options.count(required) == 0) return Usage();
   }
-  if (options.size() != 5) return Usage();
+  const bool with_scl = options.count("scl-file") != 0;
+  if (with_scl != (options.count("scl-block") != 0)) return Usage();
+  if (options.size() != (with_scl ? 7u : 5u)) return Usage();
 
   std::string bank_text;
   if (!ReadWholeFile(options["bank-file"], &bank_text)) {
@@ -87,11 +94,28 @@ int main(int argc, char** argv) {
     return Fail(error);
   }
 
+  std::string scl_block;
+  if (with_scl) {
+    std::string scl_text;
+    if (!ReadWholeFile(options["scl-file"], &scl_text)) {
+      return Fail(options["scl-file"] + ": cannot read");
+    }
+    std::vector<vel::TSclRecord> scl_records;
+    if (!vel::ReadSclFile(options["scl-file"], scl_text, &scl_records, &error)) {
+      return Fail(error);
+    }
+    scl_block = vel::EncodeSclBlock(scl_records);
+  }
+
   const std::string block = vel::EncodeBankBlock(records);
   std::string source;
   if (!vel::GenerateReleaseSource(options["id"], description, options["block"],
-                                  block.size(), &source, &error)) {
+                                  block.size(), &source, &error,
+                                  with_scl ? options["scl-block"] : "")) {
     return Fail(error);
+  }
+  if (with_scl && !WriteWholeFile(options["scl-block"], scl_block)) {
+    return Fail(options["scl-block"] + ": cannot write");
   }
   if (!WriteWholeFile(options["block"], block)) {
     return Fail(options["block"] + ": cannot write");

@@ -37,19 +37,25 @@ std::string EncodeBankBlock(const std::vector<TBankRecord>& records) {
 bool GenerateReleaseSource(std::string_view id,
                            const ReleaseDescription& description,
                            std::string_view block_path, size_t block_size,
-                           std::string* source, std::string* error) {
+                           std::string* source, std::string* error,
+                           std::string_view scl_block_path) {
   if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0;
       })) {
     *error = "release id '" + std::string(id) + "' is not letters and digits";
     return false;
   }
-  if (block_path.empty() || block_path.front() != '/' ||
-      block_path.find_first_of("\"\\\n\r") != std::string_view::npos) {
-    *error = "block path '" + std::string(block_path) +
+  auto usable_path = [&](std::string_view path) {
+    if (!path.empty() && path.front() == '/' &&
+        path.find_first_of("\"\\\n\r") == std::string_view::npos) {
+      return true;
+    }
+    *error = "block path '" + std::string(path) +
              "' is not an absolute path without quotes and backslashes";
     return false;
-  }
+  };
+  if (!usable_path(block_path)) return false;
+  if (!scl_block_path.empty() && !usable_path(scl_block_path)) return false;
   const std::string symbol = "vel_bankdata_" + std::string(id);
   const std::string size = std::to_string(block_size);
   const std::string version = VersionText(description);
@@ -76,6 +82,25 @@ bool GenerateReleaseSource(std::string_view id,
   out += "    \".quad " + symbol + "_end - " + symbol + "\\n\"\n";
   out += "    \".size " + symbol + "_size, 8\\n\"\n";
   out += "    \".popsection\\n\");\n\n";
+  const std::string scl_symbol = "vel_scldata_" + std::string(id);
+  if (!scl_block_path.empty()) {
+    out += "// The SEPA clearer directory block, embedded the same way.\n";
+    out += "asm(\".pushsection .rodata." + scl_symbol + ",\\\"a\\\",@progbits\\n\"\n";
+    out += "    \".balign 16\\n\"\n";
+    out += "    \".type " + scl_symbol + ", @object\\n\"\n";
+    out += "    \"" + scl_symbol + ":\\n\"\n";
+    out += "    \".incbin \\\"" + std::string(scl_block_path) + "\\\"\\n\"\n";
+    out += "    \"" + scl_symbol + "_end:\\n\"\n";
+    out += "    \".size " + scl_symbol + ", " + scl_symbol + "_end - " + scl_symbol + "\\n\"\n";
+    out += "    \".balign 8\\n\"\n";
+    out += "    \".type " + scl_symbol + "_size, @object\\n\"\n";
+    out += "    \"" + scl_symbol + "_size:\\n\"\n";
+    out += "    \".quad " + scl_symbol + "_end - " + scl_symbol + "\\n\"\n";
+    out += "    \".size " + scl_symbol + "_size, 8\\n\"\n";
+    out += "    \".popsection\\n\");\n\n";
+    out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t " + scl_symbol + "[];\n";
+    out += "extern \"C\" VEL_RELEASE_HIDDEN const uint64_t " + scl_symbol + "_size;\n\n";
+  }
   out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t " + symbol + "[];\n";
   out += "extern \"C\" VEL_RELEASE_HIDDEN const uint64_t " + symbol +
          "_size;\n\n";
@@ -103,6 +128,15 @@ bool GenerateReleaseSource(std::string_view id,
   out += "const uint8_t* BankDataBlock() { return " + symbol + "; }\n\n";
   out += "size_t BankDataSize() { return static_cast<size_t>(" + symbol +
          "_size); }\n\n";
+  if (!scl_block_path.empty()) {
+    out += "const uint8_t* SclDataBlock() { return " + scl_symbol + "; }\n\n";
+    out += "size_t SclDataSize() { return static_cast<size_t>(" + scl_symbol +
+           "_size); }\n\n";
+  } else {
+    out += "// This release has no SEPA clearer directory.\n";
+    out += "const uint8_t* SclDataBlock() { return nullptr; }\n\n";
+    out += "size_t SclDataSize() { return 0; }\n\n";
+  }
   out += "const ReleaseInfo& CurrentRelease() { return kRelease; }\n\n";
   out += "}  // namespace vel\n";
   *source = std::move(out);

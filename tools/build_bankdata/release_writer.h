@@ -1,6 +1,6 @@
-// The two outputs of a release build: the "BANKDATA" block (the bank
-// records one after the other) and a small C++ source that embeds that
-// block with the assembler and defines the accessors of
+// The outputs of a release build: the "BANKDATA" block (the bank records
+// one after the other), the "SCLDATA" block (scl_file.h) and a small C++
+// source that embeds the blocks with the assembler and defines the accessors of
 // objects/data/release_data.h for one release.
 #ifndef VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_
 #define VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_
@@ -20,13 +20,16 @@ std::string EncodeBankBlock(const std::vector<TBankRecord>& records);
 // The source of one release library. `id` is the release id (letters and
 // digits); `block_path` the absolute path of the block file, which the
 // assembler includes; `block_size` its size in bytes, for the reader of the
-// source (the library reports the size the assembler counted). Returns false
-// with a reason in `error` when the id or the path cannot be written into
-// the source.
+// source (the library reports the size the assembler counted).
+// `scl_block_path`, when not empty, is the absolute path of the "SCLDATA"
+// block, included the same way; without it the release has an empty
+// clearer directory. Returns false with a reason in `error` when the id or
+// a path cannot be written into the source.
 bool GenerateReleaseSource(std::string_view id,
                            const ReleaseDescription& description,
                            std::string_view block_path, size_t block_size,
-                           std::string* source, std::string* error);
+                           std::string* source, std::string* error,
+                           std::string_view scl_block_path = {});
 
 }  // namespace vel
 

@@ -29,8 +29,8 @@ constexpr OptionDef kCommonOptions[] = {
 const CommandInfo* const kAllCommands[] = {
     &kCheckCommand,    &kIbanCommand,     &kTestIbanCommand, &kCardCommand,
     &kBankCommand,     &kSearchCommand,   &kListCommand,     &kVersionCommand,
-    &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kUpdateCommand,
-    &kDoctorCommand,
+    &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kSepaCommand,
+    &kUpdateCommand,   &kDoctorCommand,
 };
 
 std::string& DataDirectoryNote() {

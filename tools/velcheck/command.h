@@ -110,9 +110,10 @@ extern const CommandInfo kBankCommand;
 extern const CommandInfo kSearchCommand;
 extern const CommandInfo kListCommand;
 extern const CommandInfo kVersionCommand;
-// The commands of the working-days, DTAUS and update libraries.
+// The commands of the working-days, DTAUS, SEPA and update libraries.
 extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
+extern const CommandInfo kSepaCommand;
 extern const CommandInfo kUpdateCommand;
 extern const CommandInfo kDoctorCommand;
 

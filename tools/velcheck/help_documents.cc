@@ -68,7 +68,8 @@ void PrintManPage(const std::string& overview, FILE* out) {
   std::fputs(
       ".TH VELCHECK 1 \"\" \"velcheck\" \"User Commands\"\n"
       ".SH NAME\n"
-      "velcheck \\- check German account numbers, banks, IBANs and DTAUS files\n"
+      "velcheck \\- check German account numbers, banks, IBANs and DTAUS "
+      "files, write SEPA files\n"
       ".SH SYNOPSIS\n"
       ".B velcheck\n"
       "[\\-\\-data DIR] [\\-\\-json] COMMAND [ARGS...]\n"

@@ -14,6 +14,7 @@
 #include "VelArbeit.h"
 #include "VelCheck.h"
 #include "VelDtaus.h"
+#include "VelSepa.h"
 #include "VelUpdate.h"
 
 namespace vel {
@@ -29,6 +30,14 @@ namespace vel {
 #define VELCHECK_ARBEIT_FUNCTIONS(X) X(VelArbeitArbeitstage)
 #define VELCHECK_DTAUS_FUNCTIONS(X) \
   X(VelDtausCheckFile) X(VelDtausGetLastError) X(VelDtausGetErrorMessage)
+#define VELCHECK_SEPA_FUNCTIONS(X)                                        \
+  X(VelSepaGetLastError) X(VelSepaSetSepaVersion) X(VelSepaSetBankDays)   \
+  X(VelSepaSetBankHour) X(VelSepaGetShortDueDate) X(VelSepaGetLongDueDate) \
+  X(VelSepaGetActualDueDate) X(VelSepaOpenCredit) X(VelSepaWriteCredit)   \
+  X(VelSepaCloseCredit) X(VelSepaSepaCommand) X(VelSepaSetDbDirectory)    \
+  X(VelSepaGetTempList) X(VelSepaDeleteTemp) X(VelSepaMergeTemp)          \
+  X(VelSepaExportToFile) X(VelSepaImportFromFile) X(VelSepaOpenDebit)     \
+  X(VelSepaWriteDebit) X(VelSepaCloseDebit)
 #define VELCHECK_UPDATE_FUNCTIONS(X)                                      \
   X(VelUpdateGetErrorMessage) X(VelUpdateGetLastError)                    \
   X(VelUpdateGetCurrentFileName) X(VelUpdateSetProxy) X(VelUpdateSetTimeout) \
@@ -43,13 +52,14 @@ struct LibraryFunctions {
   VELCHECK_CHECK_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_ARBEIT_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_DTAUS_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
+  VELCHECK_SEPA_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_UPDATE_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
 };
 
 #undef VELCHECK_FUNCTION_MEMBER
 
 // The libraries a command can need.
-enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kUpdate };
+enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kSepa, kUpdate };
 
 // Loads `library` with dlopen (by its file name, searched like a linked
 // library: the program's run path, then LD_LIBRARY_PATH and the system
