@@ -1,13 +1,16 @@
-// One HTTP request to the update server (HEAD or GET) through libcurl, with
-// an optional HTTP proxy and a read timeout. No request headers of our own
-// are sent, redirects are not followed, and only http and https are
-// allowed. Each call uses a fresh connection; calls may run concurrently
-// from several threads.
+// One HTTP request through libcurl: HEAD or GET to the update server, or a
+// form POST to the BIC directory service, with an optional HTTP proxy and a
+// read timeout. No request headers of our own are sent (a POST carries the
+// content type of a form), redirects are not followed, and only http and
+// https are allowed. Each call uses a fresh connection; calls may run
+// concurrently from several threads.
 #ifndef VEL_BASE_UPDATE_HTTP_CLIENT_H_
 #define VEL_BASE_UPDATE_HTTP_CLIENT_H_
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/update/update_response.h"
 #include "base/vel_types.h"
@@ -25,9 +28,15 @@ inline constexpr Integer kDefaultStallSeconds = 60;
 struct THttpRequest {
   std::string url;
   bool head = false;           // HEAD; otherwise GET with the body kept
+  // When not empty: POST of this application/x-www-form-urlencoded body
+  // (see EncodeForm) instead of GET; the answer's body is kept.
+  std::string form_body;
   std::string proxy_host;      // used when not empty and proxy_port != 0
   Integer proxy_port = 0;
   Integer timeout_ms = 0;      // 0 (or negative): the defaults above
+  // When positive: the whole exchange is abandoned after this many ms, even
+  // while data keeps trickling in.
+  Integer total_timeout_ms = 0;
   size_t max_body = kMaxDownloadSize;
 };
 
@@ -51,6 +60,13 @@ struct THttpResult {
 // T ms gives up when no data arrives for T ms (rounded up to whole seconds)
 // and also bounds the connection set-up.
 THttpResult PerformHttpRequest(const THttpRequest& request);
+
+// The body of an HTML form POST: "name=value" pairs joined by "&", in the
+// given order. Letters, digits and "-", ".", "_", "~" travel as they are;
+// every other byte of a name or value is percent-encoded by libcurl's
+// encoder, so no value can add or split a field.
+std::string EncodeForm(
+    const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace vel
 
