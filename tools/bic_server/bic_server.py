@@ -30,8 +30,20 @@ Control (server mode), all GET with query parameters:
                                       60 seconds passed or the client left)
   /_control?mode=oversize&size=BYTES  a page of BYTES bytes (at most 8 MiB)
                                       with both markers at its end
+  /_control?mode=bic                  the BIC sent chooses the answer:
+                                      COUNT<text> the count page with <text>,
+                                      PLAIN a page without the markers,
+                                      STATUS<code> that error status,
+                                      SLOW<s> the count 1 after s seconds,
+                                      BIG a page of 2 MiB, anything else
+                                      the count 1
   /_log                               JSON list of the requests received
   /_shutdown                          stop
+
+--mode NAME starts in that mode. --run COMMAND... starts the server, runs
+COMMAND with VELCHECK_BIC_URL naming the server's form, stops the server
+and exits with the command's exit status (for tests that cannot start the
+server themselves, such as the plain-C tests).
 """
 
 import argparse
@@ -43,6 +55,7 @@ import os
 import select
 import signal
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -72,10 +85,25 @@ def count_page(count):
             "</tr></table></body></html>\n" % count)
 
 
+def settings_for_bic(bic):
+    """The control settings that mode=bic takes from the BIC sent."""
+    if bic.startswith("COUNT"):
+        return {"mode": "count", "count": bic[5:]}
+    if bic == "PLAIN":
+        return {"mode": "page", "body": "<html>Wartungsarbeiten</html>"}
+    if bic.startswith("STATUS") and bic[6:].isdigit():
+        return {"mode": "error", "status": bic[6:]}
+    if bic.startswith("SLOW") and bic[4:].isdigit():
+        return {"mode": "slow", "delay": bic[4:], "count": "1"}
+    if bic == "BIG":
+        return {"mode": "oversize", "size": str(2 << 20)}
+    return {"mode": "count", "count": "1"}
+
+
 class State:
-    def __init__(self):
+    def __init__(self, mode):
         self.lock = threading.Lock()
-        self.settings = {"mode": "count", "count": "1"}
+        self.settings = {"mode": mode, "count": "1"}
         self.log = []
 
     def record(self, handler, body):
@@ -139,6 +167,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_page(404, "Not found\n", "text/plain")
         with self.state.lock:
             settings = dict(self.state.settings)
+        if settings.get("mode") == "bic":
+            form = dict(urllib.parse.parse_qsl(body.decode("latin-1"),
+                                               keep_blank_values=True,
+                                               encoding="latin-1"))
+            settings = settings_for_bic(form.get("selected_bic", ""))
         mode = settings.get("mode", "count")
         delay = min(float(settings.get("delay", "5")), MAX_WAIT_SECONDS)
         if mode == "page":
@@ -248,6 +281,23 @@ def watch_parent(server, parent, deadline):
             return
 
 
+def run_command(server, command):
+    threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.2},
+                     daemon=True).start()
+    env = dict(os.environ)
+    host = server.server_address[0]
+    if ":" in host:
+        host = "[%s]" % host
+    env["VELCHECK_BIC_URL"] = "http://%s:%d%s" % (
+        host, server.server_address[1], FORM_PATH)
+    try:
+        status = subprocess.call(command, env=env)
+    finally:
+        server.shutdown()
+        server.server_close()
+    return status if status >= 0 else 128 - status
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--host", default="127.0.0.1")
@@ -255,16 +305,20 @@ def main():
     parser.add_argument("--dir", default=".")
     parser.add_argument("--lifetime", type=float, default=600.0)
     parser.add_argument("--proxy", action="store_true")
+    parser.add_argument("--mode", default="count")
+    parser.add_argument("--run", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if not is_loopback(args.host):
         parser.error("the server listens on loopback addresses only")
     server = Server((args.host, args.port),
-                    ProxyHandler if args.proxy else Handler, State())
+                    ProxyHandler if args.proxy else Handler, State(args.mode))
     signal.signal(signal.SIGTERM, lambda *_: threading.Thread(
         target=server.shutdown, daemon=True).start())
     threading.Thread(target=watch_parent, daemon=True,
                      args=(server, os.getppid(),
                            time.monotonic() + args.lifetime)).start()
+    if args.run:
+        return run_command(server, args.run)
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever(poll_interval=0.2)
