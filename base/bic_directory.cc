@@ -32,6 +32,14 @@ Integer ExchangeLimitMs(Integer timeout_ms) {
 
 }  // namespace
 
+Integer BicTimeoutMs(Integer seconds) {
+  constexpr Integer kLargestSeconds =
+      std::numeric_limits<Integer>::max() / 1000;
+  if (seconds <= 0) return 0;
+  if (seconds > kLargestSeconds) seconds = kLargestSeconds;
+  return seconds * 1000;
+}
+
 std::string BicDirectoryUrl() {
   const char* from_environment = std::getenv(kBicDirectoryUrlVariable);
   if (from_environment != nullptr && from_environment[0] != '\0') {

@@ -60,6 +60,10 @@ struct TBicExchange {
   std::string page;
 };
 
+// The read timeout in ms for a timeout of `seconds`: 0 (the default) for 0
+// or a negative value; values beyond 2147483 seconds are taken as 2147483.
+VEL_BASE_API Integer BicTimeoutMs(Integer seconds);
+
 // The service address: the environment variable VELCHECK_BIC_URL when set
 // and not empty, otherwise the address built in with VEL_BIC_DIRECTORY_URL.
 VEL_BASE_API std::string BicDirectoryUrl();

@@ -14,15 +14,7 @@ constexpr const char kItemProxyPort[] = "ProxyPort";
 constexpr const char kItemTimeout[] = "Timeout";
 constexpr const char kItemLastError[] = "LastError";
 
-constexpr Integer kLargestTimeoutSeconds = 2147483;
-
 }  // namespace
-
-Integer BicTimeoutMs(Integer seconds) {
-  if (seconds <= 0) return 0;
-  if (seconds > kLargestTimeoutSeconds) seconds = kLargestTimeoutSeconds;
-  return seconds * 1000;
-}
 
 std::string BicResultText(Integer code) {
   switch (code) {

@@ -80,9 +80,8 @@ class TVelSwiftObject : public TVelBaseObject {
   // Slot 49: the proxy is used only when `host` is not empty and `port` is
   // not 0.
   void SetProxy(const std::string& host, Integer port) override;
-  // Slot 50: the read timeout in whole seconds (stored in ms); 0 or a
-  // negative value restores the HTTP client's default, values beyond
-  // 2147483 seconds are taken as 2147483.
+  // Slot 50: the read timeout in whole seconds (stored in ms, see
+  // BicTimeoutMs).
   void SetTimeout(Integer seconds) override;
   // Slot 51: the number of records the directory service knows for `bic`
   // (sent as given, bytes that cannot travel in a form field encoded), or
@@ -101,9 +100,6 @@ class TVelSwiftObject : public TVelBaseObject {
   TBicQuerySettings settings_;
   std::string last_error_ = kBicOkText;
 };
-
-// The timeout in ms for SetTimeout(seconds), as described there.
-Integer BicTimeoutMs(Integer seconds);
 
 }  // namespace vel
 
