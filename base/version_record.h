@@ -22,7 +22,10 @@ struct TVersionRecord {
   double ValidUntil;  // days since 30 December 1899
   uint8_t Flag1;      // Boolean
   uint8_t Flag2;      // Boolean
-  uint8_t Reserved[48];
+  // Edition of the check-digit methods the release answers with, as its
+  // year (2013, 2026); 0 where not stated. Past the trailer's 256 bytes.
+  uint16_t MethodEdition;
+  uint8_t Reserved[46];
 };
 #pragma pack(pop)
 
@@ -37,7 +40,8 @@ static_assert(offsetof(TVersionRecord, ValidFrom) == 238);
 static_assert(offsetof(TVersionRecord, ValidUntil) == 246);
 static_assert(offsetof(TVersionRecord, Flag1) == 254);
 static_assert(offsetof(TVersionRecord, Flag2) == 255);
-static_assert(offsetof(TVersionRecord, Reserved) == 256);
+static_assert(offsetof(TVersionRecord, MethodEdition) == 256);
+static_assert(offsetof(TVersionRecord, Reserved) == 258);
 
 // Number of bytes of the record that form a package trailer.
 inline constexpr size_t kTrailerSize = 256;

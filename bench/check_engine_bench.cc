@@ -1,5 +1,5 @@
 // Speed of one account check: TestByRule over a fixed mix of every method
-// number (0..140) and random account numbers of realistic lengths. The
+// number (0..144) and random account numbers of realistic lengths. The
 // target is a median of at most 15 ns per check. A second mix takes the
 // methods as often as the banks of the newest release use them (each method
 // at least once), with the banks' own codes.
@@ -56,12 +56,16 @@ std::vector<Query> MakeMix() {
   return mix;
 }
 
-// TestByRule over `mix`, one query per iteration, round and round.
-void RunMix(benchmark::State& state, const std::vector<Query>& mix) {
+// TestByRule over `mix` with the methods of `edition` (resolved once, as
+// the account check does), one query per iteration, round and round.
+void RunMix(benchmark::State& state, const std::vector<Query>& mix,
+            vel::MethodEdition edition = vel::MethodEdition::k2013) {
+  const vel::MethodDispatch& methods = vel::DispatchOf(edition);
   std::size_t i = 0;
   for (auto _ : state) {
     const Query& q = mix[i];
-    benchmark::DoNotOptimize(vel::TestByRule(q.Blz(), q.Account(), q.method));
+    benchmark::DoNotOptimize(
+        vel::TestByRule(q.Blz(), q.Account(), q.method, methods));
     i = (i + 1) & (kMixSize - 1);
   }
   state.SetItemsProcessed(state.iterations());
@@ -107,6 +111,12 @@ void BM_TestByRuleDirectoryMix(benchmark::State& state) {
   RunMix(state, MakeDirectoryMix());
 }
 BENCHMARK(BM_TestByRuleDirectoryMix);
+
+// The same queries with the methods of the 2026 edition.
+void BM_TestByRuleDirectoryMix2026(benchmark::State& state) {
+  RunMix(state, MakeDirectoryMix(), vel::MethodEdition::k2026);
+}
+BENCHMARK(BM_TestByRuleDirectoryMix2026);
 
 // The digit preparation alone, for comparison.
 void BM_PrepareDigits(benchmark::State& state) {

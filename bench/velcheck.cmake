@@ -3,8 +3,8 @@
 if(TARGET velcheck_core AND TARGET VelCheck)
   vel_add_benchmark(NAME velcheck_bench
     SOURCES ${PROJECT_SOURCE_DIR}/bench/velcheck_bench.cc
-            ${PROJECT_SOURCE_DIR}/tools/velcheck/library_calls.cc
-    LIBS velcheck_core VelCheck)
+    LIBS velcheck_commands)
+  velcheck_library_run_path(velcheck_bench)
   target_compile_definitions(velcheck_bench PRIVATE
     VELCHECK_BUILD_DATA_DIR="${VEL_DATA_DIR}"
     VELCHECK_TOOL="$<TARGET_FILE:velcheck>")

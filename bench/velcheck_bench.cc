@@ -4,9 +4,8 @@
 // which shows the tool's own share; then the program as a process, with its
 // memory.
 //
-// The libraries read their configuration when they are loaded; without
-// VELCHECK_CONF the program points them at the build's data directory by
-// restarting itself, as the tool does.
+// The library is loaded as the tool loads it: after the configuration is
+// set (without VELCHECK_CONF, the build's data directory), with dlopen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -21,16 +20,18 @@
 #include <string>
 #include <vector>
 
-#include "VelCheck.h"
 #include "tools/velcheck/bulk_processor.h"
 #include "tools/velcheck/data_config.h"
 #include "tools/velcheck/library_calls.h"
-#include "tools/velcheck/restart.h"
+#include "tools/velcheck/library_functions.h"
 
 namespace vel {
 namespace {
 
 constexpr int kLines = 100000;
+
+// The functions of libVelCheck, loaded by main.
+LibraryFunctions g_library;
 
 class NoCheck : public AccountChecker {
  public:
@@ -45,10 +46,10 @@ class NoCheck : public AccountChecker {
 // Bank codes of the directory (the first 3000), or a fixed few without data.
 std::vector<std::string> SomeBankCodes() {
   std::vector<std::string> codes;
-  std::string blz = LibraryText(VelCheckGetFirstBank());
+  std::string blz = LibraryText(g_library.VelCheckGetFirstBank());
   while (!blz.empty() && DataErrorOfText(blz) == 0 && codes.size() < 3000) {
     codes.push_back(blz);
-    blz = LibraryText(VelCheckGetNextBank());
+    blz = LibraryText(g_library.VelCheckGetNextBank());
   }
   if (codes.empty()) codes = {"37040044", "10060198", "10010424"};
   return codes;
@@ -108,13 +109,13 @@ void RunBulk(benchmark::State& state, AccountChecker* checker, bool json) {
 }
 
 void BM_BulkWithLibrary(benchmark::State& state) {
-  LibraryAccountChecker checker;
+  LibraryAccountChecker checker(g_library);
   RunBulk(state, &checker, false);
 }
 BENCHMARK(BM_BulkWithLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_BulkWithLibraryJson(benchmark::State& state) {
-  LibraryAccountChecker checker;
+  LibraryAccountChecker checker(g_library);
   RunBulk(state, &checker, true);
 }
 BENCHMARK(BM_BulkWithLibraryJson)->Unit(benchmark::kMillisecond);
@@ -158,8 +159,8 @@ void BM_BulkProgram(benchmark::State& state) {
       const int null_fd = open("/dev/null", O_WRONLY);
       dup2(null_fd, STDOUT_FILENO);
       dup2(null_fd, STDERR_FILENO);
-      // This process's configuration file is a temporary one that is gone
-      // by now; the program finds the data through --data.
+      // This process's configuration is a file in its memory; the program
+      // finds the data through --data.
       unsetenv(kConfigVariable);
       execl(VELCHECK_TOOL, "velcheck", "--data", VELCHECK_BUILD_DATA_DIR, "bulk",
             path, static_cast<char*>(nullptr));
@@ -193,11 +194,14 @@ BENCHMARK(BM_BulkProgram)
 }  // namespace vel
 
 int main(int argc, char** argv) {
-  vel::FinishRestart();
   const char* conf = std::getenv(vel::kConfigVariable);
-  if (conf == nullptr || conf[0] == '\0') {
-    std::string error;
-    vel::RestartWithDataDirectory(VELCHECK_BUILD_DATA_DIR, argv, &error);
+  std::string error;
+  if ((conf == nullptr || conf[0] == '\0') &&
+      !vel::HandDataDirectoryToLibraries(VELCHECK_BUILD_DATA_DIR, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!vel::LoadToolLibrary(vel::ToolLibrary::kCheck, &vel::g_library, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }

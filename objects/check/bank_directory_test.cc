@@ -58,12 +58,6 @@ std::vector<SourceBank> ReadSourceBanks() {
   return banks;
 }
 
-int MethodNumber(const std::string& code) {
-  const int digit = code[1] - '0';
-  if (code[0] >= '0' && code[0] <= '9') return (code[0] - '0') * 10 + digit;
-  return 100 + (code[0] - 'A') * 10 + digit;
-}
-
 class BankDirectoryTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

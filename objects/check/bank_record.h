@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "objects/check/method_code.h"
 
 namespace vel {
 
@@ -33,7 +34,7 @@ struct TBankRecord {
   uint8_t Name27[28];       // text[27]: short name
   uint32_t Pan;             // PAN institute number, 0 = none
   uint8_t Bic[12];          // text[11]: BIC or empty
-  uint8_t Rule;             // check-digit method number 0..149
+  uint8_t Rule;             // check-digit method number (method_code.h)
   uint32_t RecordNo;        // record number in the central bank's file
   char ChangeMark;          // 'A' added, 'D' deleted, 'M' modified, 'U' unchanged
   uint8_t DeleteFlag;       // 1 = announced for deletion
@@ -67,10 +68,6 @@ static_assert(offsetof(TBankRecord, IbanRuleVersion) == 181);
 // Lowest and highest bank code a record may carry.
 inline constexpr uint32_t kLowestBlz = 10000000;
 inline constexpr uint32_t kHighestBlz = 89999999;
-
-// Highest check-digit method number a two-character code "A0".."E9" maps to
-// (100 + 10 * (letter - 'A') + digit).
-inline constexpr uint8_t kHighestRule = 149;
 
 // The text of a length-prefixed field of a record, e.g. BankText(r.Name58).
 // A length byte above the field's capacity counts as the capacity, so a
@@ -108,28 +105,6 @@ inline uint32_t ReadBlz(const uint8_t* bytes) {
   uint32_t blz;
   std::memcpy(&blz, bytes + offsetof(TBankRecord, Blz), sizeof blz);
   return blz;
-}
-
-// Converts a two-character check-digit method code to its number: "00".."99"
-// give 0..99, a letter A..E and a digit give 100 + 10 * (letter - 'A') +
-// digit ("A0" = 100, "B5" = 115, "E0" = 140). Returns -1 for anything else.
-inline int MethodNumberFromCode(std::string_view code) {
-  if (code.size() != 2 || code[1] < '0' || code[1] > '9') return -1;
-  const int digit = code[1] - '0';
-  if (code[0] >= '0' && code[0] <= '9') return 10 * (code[0] - '0') + digit;
-  if (code[0] >= 'A' && code[0] <= 'E') return 100 + 10 * (code[0] - 'A') + digit;
-  return -1;
-}
-
-// The inverse of MethodNumberFromCode; the empty text above kHighestRule.
-inline std::string MethodCodeFromNumber(int number) {
-  if (number < 0 || number > kHighestRule) return {};
-  if (number < 100) {
-    return {static_cast<char>('0' + number / 10),
-            static_cast<char>('0' + number % 10)};
-  }
-  return {static_cast<char>('A' + (number - 100) / 10),
-          static_cast<char>('0' + number % 10)};
 }
 
 }  // namespace vel

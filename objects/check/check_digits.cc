@@ -12,38 +12,28 @@ namespace vel {
 
 int UnknownMethod(BankDigits, AccountDigits) { return kCheckUnknownMethod; }
 
-int MethodNumber(std::string_view code) {
-  if (code.size() != 2) return -1;
-  const char first = code[0];
-  const char second = code[1];
-  if (second < '0' || second > '9') return -1;
-  if (first >= '0' && first <= '9') return (first - '0') * 10 + (second - '0');
-  if (first >= 'A' && first <= 'Z') {
-    return 100 + 10 * (first - 'A') + (second - '0');
-  }
-  return -1;
-}
-
 namespace {
 
-constexpr int Number(const char (&code)[3]) {
-  const int digit = code[1] - '0';
-  if (code[0] >= 'A') return 100 + 10 * (code[0] - 'A') + digit;
-  return (code[0] - '0') * 10 + digit;
-}
-
-using MethodTable = std::array<MethodRoutine, kMethodCount>;
-
 // Collects the routines by method code and counts how often each number is
-// assigned, so that a missing or doubled entry fails to compile.
+// assigned, so that a missing or doubled entry fails to compile. A code
+// outside the catalogue makes the index negative, which does not compile
+// either.
 struct MethodTableBuilder {
-  MethodTable routines{};
+  MethodDispatch table{};
   std::array<int, kMethodCount> assignments{};
+  std::array<int, kMethodCount> amendments{};
 
   constexpr void Set(const char (&code)[3], MethodRoutine routine) {
-    const int number = Number(code);
-    routines[static_cast<std::size_t>(number)] = routine;
-    ++assignments[static_cast<std::size_t>(number)];
+    const auto number = static_cast<std::size_t>(MethodNumber(code));
+    table.routine[number] = routine;
+    ++assignments[number];
+  }
+
+  // Replaces the routine of a method by its amended form.
+  constexpr void Amend(const char (&code)[3], MethodRoutine routine) {
+    const auto number = static_cast<std::size_t>(MethodNumber(code));
+    table.routine[number] = routine;
+    ++amendments[number];
   }
 };
 
@@ -121,23 +111,42 @@ constexpr MethodTableBuilder BuildMethodTable() {
   t.Set("D4", MethodD4); t.Set("D5", MethodD5);
   t.Set("D6", MethodD6); t.Set("D7", MethodD7);
   t.Set("D8", MethodD8); t.Set("D9", MethodD9);
-  t.Set("E0", MethodE0);
+  t.Set("E0", MethodE0); t.Set("E1", MethodE1);
+  t.Set("E2", MethodE2); t.Set("E3", MethodE3);
+  t.Set("E4", MethodE4);
   return t;
 }
 
-constexpr MethodTableBuilder kBuiltTable = BuildMethodTable();
+// The 2013 table with the methods amended since then in their new form.
+constexpr MethodTableBuilder BuildMethodTable2026() {
+  MethodTableBuilder t = BuildMethodTable();
+  t.Amend("45", Method45Of2026); t.Amend("53", Method53Of2026);
+  t.Amend("59", Method59Of2026); t.Amend("66", Method66Of2026);
+  t.Amend("74", Method74Of2026); t.Amend("76", Method76Of2026);
+  t.Amend("87", Method87Of2026); t.Amend("90", Method90Of2026);
+  t.Amend("91", Method91Of2026); t.Amend("B1", MethodB1Of2026);
+  t.Amend("B4", MethodB4Of2026); t.Amend("C2", MethodC2Of2026);
+  return t;
+}
 
-constexpr bool EveryNumberAssignedOnce() {
-  for (int count : kBuiltTable.assignments) {
-    if (count != 1) return false;
+constexpr MethodTableBuilder kBuilt2013 = BuildMethodTable();
+constexpr MethodTableBuilder kBuilt2026 = BuildMethodTable2026();
+
+constexpr bool EveryNumberAssignedOnce(const MethodTableBuilder& built) {
+  for (std::size_t i = 0; i < built.assignments.size(); ++i) {
+    if (built.assignments[i] != 1 || built.amendments[i] > 1) return false;
   }
   return true;
 }
-static_assert(EveryNumberAssignedOnce(),
+static_assert(EveryNumberAssignedOnce(kBuilt2013),
               "every method number needs exactly one routine");
+static_assert(EveryNumberAssignedOnce(kBuilt2026),
+              "every method number needs exactly one routine and at most "
+              "one amendment");
 
-constexpr MethodTable kMethodTable = kBuiltTable.routines;
-static_assert(Number("E0") == kMethodCount - 1, "E0 is the last method");
+// Indexed by edition: 0 the 2013 edition, 1 the 2026 edition.
+constexpr MethodDispatch kMethodTables[2] = {kBuilt2013.table,
+                                             kBuilt2026.table};
 
 }  // namespace
 
@@ -217,13 +226,25 @@ int PrepareDigits(std::string_view blz, std::string_view kto, BankDigits& b,
   return Prepare(blz, kto, b, d);
 }
 
-int TestByRule(std::string_view blz, std::string_view kto, int method) {
+const MethodDispatch& DispatchOf(MethodEdition edition) {
+  return kMethodTables[edition == MethodEdition::k2026 ? 1 : 0];
+}
+
+int TestByRule(std::string_view blz, std::string_view kto, int method,
+               const MethodDispatch& methods) {
   BankDigits b;
   AccountDigits d;
   const int prepared = Prepare(blz, kto, b, d);
   if (prepared != kCheckValid) return prepared;
-  if (method < 0 || method >= kMethodCount) return kCheckUnknownMethod;
-  return kMethodTable[static_cast<std::size_t>(method)](b, d);
+  // One unsigned comparison covers both ends of the range.
+  if (static_cast<unsigned>(method) >= static_cast<unsigned>(kMethodCount)) {
+    return kCheckUnknownMethod;
+  }
+  return methods.routine[static_cast<std::size_t>(method)](b, d);
+}
+
+int TestByRule(std::string_view blz, std::string_view kto, int method) {
+  return TestByRule(blz, kto, method, kMethodTables[0]);
 }
 
 }  // namespace vel

@@ -1,10 +1,13 @@
 // The check-digit engine: decides whether a German account number is valid
 // for a bank code under one of the central bank's check-digit methods.
 //
-// Method numbers: the two-character method codes "00".."99" are 0..99; a
-// code of a letter and a digit is 100 + 10 * (letter - 'A') + digit, so
-// "A0" is 100, "B5" is 115 and "E0" is 140 (the last method of this
-// catalogue).
+// Method numbers: see method_code.h ("00".."99" are 0..99, "A0" is 100,
+// "E4", the last method of the catalogue, is 144).
+//
+// Editions: the central bank amended some methods after September 2013.
+// The engine keeps both definitions; a release names the edition it
+// answers with (MethodEdition), and its caller resolves that once into a
+// MethodDispatch, so a check costs the same in either edition.
 //
 // Everything here is a pure function of its arguments: reentrant, no
 // allocation, no shared mutable data, nothing throws.
@@ -13,6 +16,8 @@
 
 #include <cstdint>
 #include <string_view>
+
+#include "objects/check/method_code.h"
 
 namespace vel {
 
@@ -32,9 +37,6 @@ inline constexpr int kCheckNeedNineDigits = 17;    // exactly nine digits
 inline constexpr int kCheckNeedEightOrTen = 19;    // eight or ten digits
 inline constexpr int kCheckNeedTenDigits = 20;     // exactly ten digits
 inline constexpr int kCheckNeedSevenOrEight = 21;  // seven or eight digits
-
-// Number of method numbers the engine dispatches on (0..140).
-inline constexpr int kMethodCount = 141;
 
 // The eight digits b1..b8 of a bank code. Indexing is by position, 1-based
 // as in the catalogue: b[1] is the leftmost digit, b[8] the rightmost.
@@ -65,6 +67,18 @@ static_assert(sizeof(BankDigits) == 8, "BankDigits must stay eight bytes");
 static_assert(sizeof(AccountDigits) == 10,
               "AccountDigits must stay ten bytes");
 
+// Signature shared by all method routines (check_methods.h).
+using MethodRoutine = int (*)(BankDigits b, AccountDigits d);
+
+// The routine of every method number in one edition.
+struct MethodDispatch {
+  MethodRoutine routine[kMethodCount];
+};
+
+// The dispatch table of an edition; a constant that lives as long as the
+// program. An edition outside the enumeration gets the 2013 table.
+const MethodDispatch& DispatchOf(MethodEdition edition);
+
 // Splits bank code and account number into digits.
 // b receives the low four bits of the first eight characters of blz (for
 // "0".."9" their values; other characters are not validated and give
@@ -78,14 +92,19 @@ static_assert(sizeof(AccountDigits) == 10,
 int PrepareDigits(std::string_view blz, std::string_view kto, BankDigits& b,
                   AccountDigits& d);
 
-// Checks account number kto for bank code blz under method number method.
+// Checks account number kto for bank code blz under method number method
+// with the routines of `methods` (DispatchOf the release's edition).
 // The result of PrepareDigits is returned when it is not kCheckValid (also
 // for method 9 and unknown methods); then method 9 gives
-// kCheckNoCheckDigits, method 12 and numbers outside 0..140 give
-// kCheckUnknownMethod, and every other number the result of its method:
-// kCheckValid or one of the error codes above. blz normally holds the
-// eight digits of a bank code found in the bank directory; only methods
-// 52, 53, B6 and C0 look at it.
+// kCheckNoCheckDigits, method 12 and numbers outside 0..kMethodCount - 1
+// give kCheckUnknownMethod, and every other number the result of its
+// method: kCheckValid or one of the error codes above. blz normally holds
+// the eight digits of a bank code found in the bank directory; only
+// methods 52, 53, B6 and C0 look at it.
+int TestByRule(std::string_view blz, std::string_view kto, int method,
+               const MethodDispatch& methods);
+
+// The same with the methods of the 2013 edition.
 int TestByRule(std::string_view blz, std::string_view kto, int method);
 
 // The single-position checks of methods 13, 63 and 76: the check of the
@@ -97,11 +116,6 @@ int TestByRule(std::string_view blz, std::string_view kto, int method);
 int Method13Single(BankDigits b, AccountDigits d);
 int Method63Single(BankDigits b, AccountDigits d);
 int Method76Single(BankDigits b, AccountDigits d);
-
-// Converts a two-character method code ("00".."99", "A0".."Z9") into its
-// method number; -1 when the code is not of that form. Codes beyond "E0"
-// yield numbers above 140, which TestByRule treats as unknown.
-int MethodNumber(std::string_view code);
 
 }  // namespace vel
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -145,7 +147,7 @@ TEST(TestByRuleTest, ShortBankCodeIsReadWithinBoundsForBankCodeMethods) {
 }
 
 TEST(TestByRuleTest, InputErrorsComeBeforeTheMethod) {
-  for (int method : {0, 9, 12, 52, 140, 141, -1, 1000}) {
+  for (int method : {0, 9, 12, 52, 140, 144, 145, -1, 1000}) {
     EXPECT_EQ(TestByRule("12345678", "0", method), kCheckZeroAccount) << method;
     EXPECT_EQ(TestByRule("12345678", "00000000000", method), kCheckTooLong)
         << method;
@@ -160,7 +162,8 @@ TEST(TestByRuleTest, SpecialMethodNumbers) {
     int expected;
   } const cases[] = {
       {9, kCheckNoCheckDigits},   {12, kCheckUnknownMethod},
-      {141, kCheckUnknownMethod}, {-1, kCheckUnknownMethod},
+      {145, kCheckUnknownMethod}, {-1, kCheckUnknownMethod},
+      {255, kCheckUnknownMethod},
       {1 << 30, kCheckUnknownMethod},
       {-2147483647 - 1, kCheckUnknownMethod},
   };
@@ -168,6 +171,10 @@ TEST(TestByRuleTest, SpecialMethodNumbers) {
     for (const char* account : {"1501824", "12345", "9999999999"}) {
       EXPECT_EQ(TestByRule("12345678", account, c.method), c.expected)
           << c.method << " " << account;
+      EXPECT_EQ(TestByRule("12345678", account, c.method,
+                           DispatchOf(MethodEdition::k2026)),
+                c.expected)
+          << c.method << " " << account << " (2026 edition)";
     }
   }
 }
@@ -184,7 +191,7 @@ TEST(MethodNumberTest, ConvertsCodes) {
     int expected;
   } const cases[] = {
       {"00", 0},   {"09", 9},   {"99", 99},  {"A0", 100}, {"B5", 115},
-      {"B9", 119}, {"D7", 137}, {"E0", 140}, {"E4", 144}, {"0", -1},
+      {"B9", 119}, {"D7", 137}, {"E0", 140}, {"E4", 144}, {"E5", -1}, {"F0", -1}, {"0", -1},
       {"000", -1}, {"", -1},    {"a0", -1},  {"AA", -1},  {"0A", -1},
       {"-1", -1},
   };
@@ -234,10 +241,28 @@ TEST(TestByRuleTest, DispatchesEveryCodeToItsRoutine) {
       {"C6", MethodC6}, {"C7", MethodC7}, {"C8", MethodC8}, {"C9", MethodC9},
       {"D0", MethodD0}, {"D1", MethodD1}, {"D2", MethodD2}, {"D3", MethodD3},
       {"D4", MethodD4}, {"D5", MethodD5}, {"D6", MethodD6}, {"D7", MethodD7},
-      {"D8", MethodD8}, {"D9", MethodD9}, {"E0", MethodE0},
+      {"D8", MethodD8}, {"D9", MethodD9}, {"E0", MethodE0}, {"E1", MethodE1},
+      {"E2", MethodE2}, {"E3", MethodE3}, {"E4", MethodE4},
   };
-  // 141 numbers minus 09 and 12, which have no check routine of their own.
+  // Every number minus 09 and 12, which have no check routine of their own.
   ASSERT_EQ(std::size(entries), static_cast<std::size_t>(kMethodCount - 2));
+  // The methods whose routine differs in the 2026 edition.
+  const Entry amended[] = {
+      {"45", Method45Of2026}, {"53", Method53Of2026}, {"59", Method59Of2026},
+      {"66", Method66Of2026}, {"74", Method74Of2026}, {"76", Method76Of2026},
+      {"87", Method87Of2026}, {"90", Method90Of2026}, {"91", Method91Of2026},
+      {"B1", MethodB1Of2026}, {"B4", MethodB4Of2026}, {"C2", MethodC2Of2026},
+  };
+  const MethodDispatch& edition2013 = DispatchOf(MethodEdition::k2013);
+  const MethodDispatch& edition2026 = DispatchOf(MethodEdition::k2026);
+  for (int number = 0; number < kMethodCount; ++number) {
+    const auto i = static_cast<std::size_t>(number);
+    const bool is_amended = std::any_of(
+        std::begin(amended), std::end(amended),
+        [&](const Entry& e) { return MethodNumber(e.code) == number; });
+    EXPECT_EQ(edition2013.routine[i] != edition2026.routine[i], is_amended)
+        << MethodCode(number);
+  }
 
   std::mt19937 random(20130909);
   std::uniform_int_distribution<int> digit(0, 9);
@@ -253,6 +278,12 @@ TEST(TestByRuleTest, DispatchesEveryCodeToItsRoutine) {
       EXPECT_EQ(TestByRule("16052072", account, MethodNumber(e.code)),
                 e.routine(b, d))
           << "method " << e.code << ", account " << account;
+    }
+    for (const Entry& e : amended) {
+      EXPECT_EQ(TestByRule("16052072", account, MethodNumber(e.code),
+                           edition2026),
+                e.routine(b, d))
+          << "method " << e.code << " (2026), account " << account;
     }
   }
 }

@@ -1,6 +1,6 @@
 // Declarations of the routines of every check-digit method, one routine per
 // method code, named after the code (Method00 .. Method99, MethodA0 ..
-// MethodE0). Each takes its own copies of the bank-code digits and the
+// MethodE4). Each takes its own copies of the bank-code digits and the
 // account digits (see check_digits.h) and returns a result code of the
 // engine. Only methods 52, 53, B6 and C0 look at the bank-code digits.
 // Routines are pure and reentrant.
@@ -14,9 +14,6 @@
 #include "objects/check/check_digits.h"
 
 namespace vel {
-
-// Signature shared by all method routines.
-using MethodRoutine = int (*)(BankDigits b, AccountDigits d);
 
 // Methods of one weighted sum, one derivation and one comparison
 // (methods_single_sum.cc).
@@ -85,6 +82,8 @@ int MethodC6(BankDigits b, AccountDigits d);
 int MethodD1(BankDigits b, AccountDigits d);
 int MethodD4(BankDigits b, AccountDigits d);
 int MethodE0(BankDigits b, AccountDigits d);
+int MethodE1(BankDigits b, AccountDigits d);
+int MethodE2(BankDigits b, AccountDigits d);
 
 // The transformation check shared by methods 27, 29, 69, B8, C5 and D3:
 // the whole of method 29.
@@ -138,7 +137,7 @@ int Method96(BankDigits b, AccountDigits d);
 int Method98(BankDigits b, AccountDigits d);
 int Method99(BankDigits b, AccountDigits d);
 
-// Methods with variants, codes A0 to D9 (methods_variants_a0_e0.cc).
+// Methods with variants, codes A0 to E4 (methods_variants_a0_e0.cc).
 int MethodA0(BankDigits b, AccountDigits d);
 int MethodA1(BankDigits b, AccountDigits d);
 int MethodA2(BankDigits b, AccountDigits d);
@@ -174,6 +173,24 @@ int MethodD5(BankDigits b, AccountDigits d);
 int MethodD6(BankDigits b, AccountDigits d);
 int MethodD8(BankDigits b, AccountDigits d);
 int MethodD9(BankDigits b, AccountDigits d);
+int MethodE3(BankDigits b, AccountDigits d);
+int MethodE4(BankDigits b, AccountDigits d);
+
+// The methods the central bank amended after 2013, in their form of the
+// 2026 edition (methods_amended_2026.cc). The 2013 form keeps the plain
+// name; each of these starts from it where the amendment only adds to it.
+int Method45Of2026(BankDigits b, AccountDigits d);
+int Method53Of2026(BankDigits b, AccountDigits d);
+int Method59Of2026(BankDigits b, AccountDigits d);
+int Method66Of2026(BankDigits b, AccountDigits d);
+int Method74Of2026(BankDigits b, AccountDigits d);
+int Method76Of2026(BankDigits b, AccountDigits d);
+int Method87Of2026(BankDigits b, AccountDigits d);
+int Method90Of2026(BankDigits b, AccountDigits d);
+int Method91Of2026(BankDigits b, AccountDigits d);
+int MethodB1Of2026(BankDigits b, AccountDigits d);
+int MethodB4Of2026(BankDigits b, AccountDigits d);
+int MethodC2Of2026(BankDigits b, AccountDigits d);
 
 // The routine behind method 12 and every number without a method.
 int UnknownMethod(BankDigits b, AccountDigits d);

@@ -12,3 +12,8 @@ target_link_libraries(vel_objects_check PUBLIC vel_objects_iban vel_iban_checks
 vel_add_test(NAME vel_check_object_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vel_check_object_test.cc
   LIBS vel_objects_check vel_release_1309)
+
+# The release of 2013-12-09, whose bank 50131000 uses method E1.
+vel_add_test(NAME vel_check_object_1312_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/vel_check_object_1312_test.cc
+  LIBS vel_objects_check vel_release_1312)

@@ -5,7 +5,8 @@ add_library(vel_check_engine STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_single_sum.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_individual.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_00_99.cc
-  ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_a0_e0.cc)
+  ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_a0_e0.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/methods_amended_2026.cc)
 target_include_directories(vel_check_engine PUBLIC ${PROJECT_SOURCE_DIR})
 
 vel_add_test(NAME check_engine_test
@@ -16,6 +17,7 @@ vel_add_test(NAME check_engine_test
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_individual_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_00_99_test.cc
     ${CMAKE_CURRENT_SOURCE_DIR}/methods_variants_a0_e0_test.cc
+    ${CMAKE_CURRENT_SOURCE_DIR}/methods_amended_2026_test.cc
   LIBS vel_check_engine)
 
 # The examples of the central bank's method document, read from testdata/.

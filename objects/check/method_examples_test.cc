@@ -1,10 +1,13 @@
-// Runs every example of testdata/method_examples.csv through the engine.
+// Runs the central bank's examples through the engine in both editions:
+// testdata/method_examples.csv (the examples of its method document) and
+// testdata/method_text_accounts.csv (the test accounts of its method
+// texts). Both reflect the current texts (state of 2026).
 //
-// The file reflects the central bank's method document of 2026; the engine
-// implements the catalogue of 2013 (methods up to E0). Where the two
-// disagree the catalogue holds: every such example is listed below with the
-// result the engine gives and the reason, and the test fails on any other
-// disagreement (and on a listed example that no longer disagrees).
+// The 2026 edition agrees with every row of both files. The 2013 edition
+// keeps the methods as they were before the central bank amended them:
+// every row on which it disagrees is listed below with the result it gives
+// and the reason, and the test fails on any other disagreement (and on a
+// listed row that no longer disagrees).
 
 #include <gtest/gtest.h>
 
@@ -22,54 +25,52 @@
 namespace vel {
 namespace {
 
+// What a row expects of the engine.
+enum class Expected {
+  kValid,    // 0
+  kInvalid,  // an error of the account number (neither 0 nor 1..4)
+  kValidOrNoCheck,  // 0, or 1..4 for an account without check digit
+};
+
 struct Example {
   int line = 0;
   std::string method;
   std::string blz;
   std::string account;
-  bool valid = false;
-  bool without_check_block = false;  // block of accounts not checked
+  Expected expected = Expected::kValid;
 };
 
-// An example on which the 2013 catalogue and the 2026 document disagree.
+// A row on which the 2013 edition disagrees with the current texts.
 struct ExpectedDifference {
   const char* method;
   const char* blz;  // as written in the file; empty where none is given
   const char* account;
-  int result;  // what the engine answers
+  int result;  // what the 2013 edition answers
   const char* reason;
 };
 
-// Reasons, shared by several rows below.
-constexpr const char kFourForWrongDigit[] =
-    "the catalogue answers 4 (no check possible) where the document "
-    "calls the number wrong";
+constexpr const char kNotCheckable2013[] =
+    "the 2013 edition answers 4 (no check possible); the current examples "
+    "call the number wrong";
 constexpr const char kAmended[] =
-    "method amended after 2013; the catalogue's version refuses it";
+    "method amended after 2013; the 2013 form refuses it";
 constexpr const char kExemptedLater[] =
     "range exempted from the check only after 2013";
 
-constexpr ExpectedDifference kExpectedDifferences[] = {
-    // Variant D of method 51 and variant C of 85 answer 4 for d10 of 7, 8
-    // or 9; method 91 reports every failure as 4; method 76 answers 4 for
-    // the remainder 10.
-    {"51", "", "0000156079", kCheckNotPossible, kFourForWrongDigit},
-    {"51", "", "0012345678", kCheckNotPossible, kFourForWrongDigit},
-    {"51", "", "0000000007", kCheckNotPossible, kFourForWrongDigit},
-    {"85", "", "0000256078", kCheckNotPossible, kFourForWrongDigit},
-    {"85", "", "0000156047", kCheckNotPossible, kFourForWrongDigit},
-    {"91", "", "2984118000", kCheckNotPossible, kFourForWrongDigit},
-    {"91", "", "2984117000", kCheckNotPossible, kFourForWrongDigit},
-    {"91", "", "8850019000", kCheckNotPossible, kFourForWrongDigit},
-    {"91", "", "8850012000", kCheckNotPossible, kFourForWrongDigit},
-    {"76", "", "7876542100", kCheckNotPossible, kFourForWrongDigit},
-    // Method 53 of the catalogue refuses ten-digit numbers not beginning
-    // with 9 (17) and computes shorter numbers with the bank code.
+constexpr ExpectedDifference kExamplesDiffering2013[] = {
+    // Method 91 reports every failure as 4, method 76 the remainder 10.
+    {"91", "", "2984118000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "2984117000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8850019000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8850012000", kCheckNotPossible, kNotCheckable2013},
+    {"76", "", "7876542100", kCheckNotPossible, kNotCheckable2013},
+    // Method 53 of 2013 refuses ten-digit numbers not beginning with 9 (17)
+    // and computes shorter numbers with the bank code.
     {"53", "16052072", "1234567860", kCheckNeedNineDigits,
      "ten digits not beginning with 9 give 17"},
     {"53", "16052072", "12345678", kCheckValid,
      "numbers of fewer than nine digits are computed with the bank code"},
-    // Method 59 does not check numbers of at most eight digits.
+    // Method 59 of 2013 does not check numbers of at most eight digits.
     {"59", "", "99999999", kCheckNotPossible,
      "at most eight digits give 4, not a checked result"},
     {"74", "", "1015", kCheckWrongCheckDigit, kAmended},
@@ -92,6 +93,45 @@ constexpr ExpectedDifference kExpectedDifferences[] = {
     {"66", "", "983393104", kCheckWrongCheckDigit, kExemptedLater},
 };
 
+constexpr ExpectedDifference kTextAccountsDiffering2013[] = {
+    {"45", "", "4890001112", kCheckWrongCheckDigit, kExemptedLater},
+    {"66", "", "0983393104", kCheckWrongCheckDigit, kExemptedLater},
+    {"74", "", "1015", kCheckWrongCheckDigit, kAmended},
+    {"74", "", "26263", kCheckWrongCheckDigit, kAmended},
+    {"74", "", "242241", kCheckWrongCheckDigit, kAmended},
+    {"74", "", "18002116", kCheckWrongCheckDigit, kAmended},
+    {"74", "", "1821200047", kCheckWrongCheckDigit, kAmended},
+    {"74", "", "3456789012", kCheckWrongCheckDigit, kAmended},
+    {"87", "", "0001975641", kCheckWrongCheckDigit, kAmended},
+    {"87", "", "0001988654", kCheckWrongCheckDigit, kAmended},
+    // Variant G of method 90 was added after 2013.
+    {"90", "", "0000726390", kCheckWrongCheckDigit, kAmended},
+    {"90", "", "0000465431", kCheckWrongCheckDigit, kAmended},
+    {"90", "", "0004923250", kCheckWrongCheckDigit, kAmended},
+    {"90", "", "0003865960", kCheckWrongCheckDigit, kAmended},
+    {"91", "", "8840017000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840023000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840041000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840014000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840026000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840011000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840025000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840062000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840010000", kCheckNotPossible, kNotCheckable2013},
+    {"91", "", "8840057000", kCheckNotPossible, kNotCheckable2013},
+    {"B1", "", "1501824", kCheckWrongCheckDigit, kAmended},
+    {"B1", "", "1501832", kCheckWrongCheckDigit, kAmended},
+    {"B1", "", "539290858", kCheckWrongCheckDigit, kAmended},
+    {"B1", "", "7414398268", kCheckWrongCheckDigit, kAmended},
+    {"B1", "", "8347251699", kCheckWrongCheckDigit, kAmended},
+    // Method B4 of 2026 checks d1 of 0 to 8 by method 07 alone; the 2013
+    // form accepts this one by method 00 first.
+    {"B4", "", "0000159590", kCheckValid, kAmended},
+    {"C2", "", "0076543216", kCheckWrongCheckDigit, kAmended},
+    {"C2", "", "3456789012", kCheckWrongCheckDigit, kAmended},
+    {"C2", "", "9024675138", kCheckWrongCheckDigit, kAmended},
+};
+
 std::string SourceDir() {
   const char* dir = std::getenv("VEL_SOURCE_DIR");
   if (dir != nullptr && *dir != '\0') return dir;
@@ -102,7 +142,11 @@ std::string SourceDir() {
 #endif
 }
 
-std::vector<Example> ReadExamples(const std::string& path) {
+// Reads rows "method;blz;account;expected". In method_examples.csv the
+// blocks after the first hold accounts without check digit ("valid" there
+// accepts 1..4 as well); method_text_accounts.csv writes those "nocheck".
+std::vector<Example> ReadExamples(const std::string& name) {
+  const std::string path = SourceDir() + "/objects/check/testdata/" + name;
   std::ifstream in(path);
   EXPECT_TRUE(in.good()) << "cannot open " << path;
   std::vector<Example> examples;
@@ -121,11 +165,17 @@ std::vector<Example> ReadExamples(const std::string& path) {
     std::getline(fields, e.blz, ';');
     std::getline(fields, e.account, ';');
     std::getline(fields, expected, ';');
-    EXPECT_TRUE(expected == "valid" || expected == "invalid")
-        << path << ":" << line_number << ": " << line;
     e.line = line_number;
-    e.valid = expected == "valid";
-    e.without_check_block = block >= 2;
+    if (expected == "valid") {
+      e.expected = block >= 2 ? Expected::kValidOrNoCheck : Expected::kValid;
+    } else if (expected == "invalid") {
+      e.expected = Expected::kInvalid;
+    } else if (expected == "nocheck") {
+      e.expected = Expected::kValidOrNoCheck;
+    } else {
+      ADD_FAILURE() << path << ":" << line_number << ": " << line;
+      continue;
+    }
     examples.push_back(e);
   }
   return examples;
@@ -133,61 +183,87 @@ std::vector<Example> ReadExamples(const std::string& path) {
 
 bool Agrees(const Example& e, int result) {
   const bool no_verdict = result >= 1 && result <= 4;
-  if (e.valid) {
-    return result == kCheckValid || (e.without_check_block && no_verdict);
+  switch (e.expected) {
+    case Expected::kValid:
+      return result == kCheckValid;
+    case Expected::kValidOrNoCheck:
+      return result == kCheckValid || no_verdict;
+    case Expected::kInvalid:
+      return result != kCheckValid && !no_verdict;
   }
-  // Refused: neither valid nor accepted without a check.
-  return result != kCheckValid && !no_verdict;
+  return false;
 }
 
-TEST(MethodExamplesTest, EveryExampleAgreesOrIsAListedDifference) {
-  const std::vector<Example> examples =
-      ReadExamples(SourceDir() + "/objects/check/testdata/method_examples.csv");
-  ASSERT_GT(examples.size(), 1000u);
+std::string Where(const std::string& file, const Example& e) {
+  return file + ":" + std::to_string(e.line) + ": " + e.method + ";" + e.blz +
+         ";" + e.account;
+}
 
+int Check(const Example& e, MethodEdition edition) {
+  const int method = MethodNumber(e.method);
+  EXPECT_GE(method, 0) << "unknown method code " << e.method;
+  // A bank code is given only where the method needs one.
+  const std::string blz = e.blz.empty() ? "00000000" : e.blz;
+  return TestByRule(blz, e.account, method, DispatchOf(edition));
+}
+
+// Every row agrees with the 2026 edition; every method of the file agrees
+// on at least one row.
+void ExpectAllAgreeIn2026(const std::string& file) {
+  const std::vector<Example> examples = ReadExamples(file);
+  ASSERT_GT(examples.size(), 800u);
+  std::set<std::string> methods;
+  for (const Example& e : examples) {
+    const int result = Check(e, MethodEdition::k2026);
+    EXPECT_TRUE(Agrees(e, result)) << Where(file, e) << " -> " << result;
+    methods.insert(e.method);
+  }
+  EXPECT_GE(methods.size(), 100u);
+}
+
+// The 2013 edition agrees except on the listed rows, which give exactly the
+// listed result.
+template <std::size_t N>
+void ExpectListedDifferencesIn2013(const std::string& file,
+                                   const ExpectedDifference (&listed)[N]) {
+  const std::vector<Example> examples = ReadExamples(file);
   using Key = std::tuple<std::string, std::string, std::string>;
   std::map<Key, const ExpectedDifference*> differences;
-  for (const ExpectedDifference& d : kExpectedDifferences) {
+  for (const ExpectedDifference& d : listed) {
     differences[Key{d.method, d.blz, d.account}] = &d;
   }
-  std::set<Key> differences_seen;
-  std::set<std::string> methods_in_file;
-  std::set<std::string> methods_agreeing;
-
+  std::set<Key> seen;
   for (const Example& e : examples) {
-    const int method = MethodNumber(e.method);
-    ASSERT_GE(method, 0) << "line " << e.line;
-    // A bank code is given only where the method needs one.
-    const std::string blz = e.blz.empty() ? "00000000" : e.blz;
-    const int result = TestByRule(blz, e.account, method);
-    const std::string where = "line " + std::to_string(e.line) + ": " +
-                              e.method + ";" + e.blz + ";" + e.account +
-                              (e.valid ? " valid" : " invalid");
-
-    // Methods after E0 are unknown to this catalogue.
-    if (method >= kMethodCount) {
-      EXPECT_EQ(result, kCheckUnknownMethod) << where;
+    const int result = Check(e, MethodEdition::k2013);
+    const auto difference = differences.find(Key{e.method, e.blz, e.account});
+    if (difference == differences.end()) {
+      EXPECT_TRUE(Agrees(e, result)) << Where(file, e) << " -> " << result;
       continue;
     }
-    methods_in_file.insert(e.method);
-    const auto listed = differences.find(Key{e.method, e.blz, e.account});
-    if (listed != differences.end()) {
-      differences_seen.insert(listed->first);
-      EXPECT_EQ(result, listed->second->result)
-          << where << " (" << listed->second->reason << ")";
-      EXPECT_FALSE(Agrees(e, result))
-          << where << " agrees now; remove it from the list";
-      continue;
-    }
-    EXPECT_TRUE(Agrees(e, result)) << where << " -> " << result;
-    if (Agrees(e, result)) methods_agreeing.insert(e.method);
+    seen.insert(difference->first);
+    EXPECT_EQ(result, difference->second->result)
+        << Where(file, e) << " (" << difference->second->reason << ")";
+    EXPECT_FALSE(Agrees(e, result))
+        << Where(file, e) << " agrees now; remove it from the list";
   }
+  EXPECT_EQ(seen.size(), N) << "a listed difference has no row in " << file;
+}
 
-  EXPECT_EQ(differences_seen.size(), std::size(kExpectedDifferences))
-      << "a listed difference has no example in the file";
-  // Every method of the file up to E0 agrees on at least one example.
-  EXPECT_EQ(methods_agreeing, methods_in_file);
-  EXPECT_GT(methods_in_file.size(), 100u);
+TEST(MethodExamplesTest, DocumentExamplesAllAgreeIn2026Edition) {
+  ExpectAllAgreeIn2026("method_examples.csv");
+}
+
+TEST(MethodExamplesTest, TextTestAccountsAllAgreeIn2026Edition) {
+  ExpectAllAgreeIn2026("method_text_accounts.csv");
+}
+
+TEST(MethodExamplesTest, DocumentExamplesDifferIn2013EditionOnlyAsListed) {
+  ExpectListedDifferencesIn2013("method_examples.csv", kExamplesDiffering2013);
+}
+
+TEST(MethodExamplesTest, TextTestAccountsDifferIn2013EditionOnlyAsListed) {
+  ExpectListedDifferencesIn2013("method_text_accounts.csv",
+                                kTextAccountsDiffering2013);
 }
 
 }  // namespace

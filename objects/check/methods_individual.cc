@@ -1,5 +1,5 @@
 // Check-digit methods whose calculation is not a single weighted sum:
-// 24, 27, 29, 52, 53, 57, 77, 87, 97, B9, C6, D1, D4 and E0.
+// 24, 27, 29, 52, 53, 57, 77, 87, 97, B9, C6, D1, D4, E0, E1 and E2.
 
 #include "objects/check/check_blocks.h"
 #include "objects/check/check_methods.h"
@@ -54,7 +54,7 @@ int BankCodeSequenceCheck(const int (&head)[6], const AccountDigits& d) {
   return kCheckWrongCheckDigit;
 }
 
-// Methods C6, D1, D4, E0: start value K plus the reduced sum of d9..dLast
+// Methods C6, D1, D4, E0, E2: start value K plus the reduced sum of d9..dLast
 // with the weights 2,1,2,1,... from d9 leftwards; M10; check d10.
 int StartValueCheck(const AccountDigits& d, int start, int last) {
   int sum = start;
@@ -266,5 +266,26 @@ int MethodD4(BankDigits, AccountDigits d) {
 
 // E0: start value 7, positions d9..d1.
 int MethodE0(BankDigits, AccountDigits d) { return StartValueCheck(d, 7, 1); }
+
+// E1: every digit d9..d1 enters with its character code (48 + digit), with
+// the weights 1,2,3,4,5,6,11,10,9 from d9 leftwards; P = S mod 11 (M11R: a
+// remainder of 10 matches no digit); check d10. The character codes add
+// 48 times the sum of the weights (51) to the plain sum of the digits.
+int MethodE1(BankDigits, AccountDigits d) {
+  constexpr int kCharacterCodes = 48 * (1 + 2 + 3 + 4 + 5 + 6 + 11 + 10 + 9);
+  return CompareCheckDigit(
+      M11R(kCharacterCodes +
+           PlainSum<9, 1>(d, {1, 2, 3, 4, 5, 6, 11, 10, 9})),
+      d[10]);
+}
+
+// E2: d1 of 6 to 9 gives 15. Otherwise method 00 over the fifteen digits
+// 438320, d1, d2..d9: the reduced sum of d9..d1 (weights 2,1,... from d9)
+// plus 25 for the leading 438320 (weights 1,2,1,2,1,2 on 0,2,3,8,3,4:
+// 0 + 4 + 3 + 7 + 3 + 8); M10; check d10.
+int MethodE2(BankDigits, AccountDigits d) {
+  if (d[1] >= 6) return kCheckWrongAccountType;
+  return StartValueCheck(d, 25, 1);
+}
 
 }  // namespace vel

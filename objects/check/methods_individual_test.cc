@@ -143,5 +143,38 @@ TEST(IndividualMethodsTest, StartValueMethods) {
   ExpectCases(cases);
 }
 
+TEST(IndividualMethodsTest, MethodE1ChecksCharacterCodes) {
+  const MethodCase cases[] = {
+      // The worked example: S = 2550, remainder 9.
+      {"E1", "0134211909", kCheckValid},
+      {"E1", "0134211908", kCheckWrongCheckDigit},
+      {"E1", "0100041104", kCheckValid},
+      {"E1", "0100054106", kCheckValid},
+      {"E1", "0200025107", kCheckValid},
+      {"E1", "0150013107", kCheckWrongCheckDigit},
+      {"E1", "4268550840", kCheckWrongCheckDigit},
+      // Remainder 10 matches no digit: every last digit is wrong.
+      {"E1", "1000411010", kCheckWrongCheckDigit},
+      {"E1", "1000411011", kCheckWrongCheckDigit},
+      {"E1", "1000411019", kCheckWrongCheckDigit},
+  };
+  ExpectCasesInBothEditions(cases);
+}
+
+TEST(IndividualMethodsTest, MethodE2IsMethod00WithAStartValue) {
+  const MethodCase cases[] = {
+      // The worked example: 438320 3 00026098, S = 57, P = 3.
+      {"E2", "3000260983", kCheckValid},
+      {"E2", "3000260984", kCheckWrongCheckDigit},
+      {"E2", "0003831745", kCheckValid},
+      {"E2", "5069696965", kCheckValid},
+      {"E2", "0121314151", kCheckWrongCheckDigit},
+      // d1 of 6 to 9 is refused before any sum.
+      {"E2", "6221398879", kCheckWrongAccountType},
+      {"E2", "9006126433", kCheckWrongAccountType},
+  };
+  ExpectCasesInBothEditions(cases);
+}
+
 }  // namespace
 }  // namespace vel

@@ -97,7 +97,8 @@ int Method50(BankDigits, AccountDigits d) {
 
 // 51: d3 = 9: X9. Otherwise A: d9..d4 <- 2..7, plain, M11; else B:
 // d9..d5 <- 2..6, plain, M11; else C: d9..d4 <- 2,1,2,1,2,1, reduced, M10;
-// else D: d10 of 7, 8 or 9 gives 4, otherwise d9..d5 <- 2..6, plain, M7.
+// else D: d10 of 7, 8 or 9 is invalid (M7 yields only 0..6), otherwise
+// d9..d5 <- 2..6, plain, M7.
 int Method51(BankDigits, AccountDigits d) {
   if (d[3] == 9) return ExceptionRuleX9(d);
   const int s5 = PlainSum<9, 5>(d, {2, 3, 4, 5, 6});
@@ -112,7 +113,7 @@ int Method51(BankDigits, AccountDigits d) {
                                  d[10]);
       },
       [&] {
-        if (d[10] >= 7) return kCheckNotPossible;
+        if (d[10] >= 7) return kCheckWrongCheckDigit;
         return CompareCheckDigit(M7(s5), d[10]);
       });
 }
@@ -380,7 +381,8 @@ int Method84(BankDigits, AccountDigits d) {
 
 // 85: d3 = d4 = 9: d9..d3 <- 2,3,4,5,6,7,8, plain, M11X. Otherwise A:
 // d9..d4 <- 2..7, plain, M11; else B: d9..d5 <- 2..6, plain, M11; else C:
-// d10 of 7, 8 or 9 gives 4, otherwise the sum of B, M7.
+// d10 of 7, 8 or 9 is invalid (M7 yields only 0..6), otherwise the sum of
+// B, M7.
 int Method85(BankDigits, AccountDigits d) {
   if (d[3] == 9 && d[4] == 9) {
     return CompareCheckDigit(
@@ -394,7 +396,7 @@ int Method85(BankDigits, AccountDigits d) {
       },
       [&] { return CompareCheckDigit(M11(s5), d[10]); },
       [&] {
-        if (d[10] >= 7) return kCheckNotPossible;
+        if (d[10] >= 7) return kCheckWrongCheckDigit;
         return CompareCheckDigit(M7(s5), d[10]);
       });
 }

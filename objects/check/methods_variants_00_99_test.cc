@@ -32,8 +32,10 @@ TEST(VariantMethods00To99Test, CatalogueExamples) {
       {"26", "1873716786", kCheckValid},
       {"50", "0002475227", kCheckValid},  // through the retry by three
       {"51", "4193748477", kCheckValid},  // exception rule X9
-      {"51", "7118341707", kCheckNotPossible},  // variant D, d10 = 7
-      {"51", "0000000007", kCheckNotPossible},
+      // Variant D refuses d10 of 7, 8 or 9: no M7 check digit is that
+      // large, so the number is wrong, not unverifiable.
+      {"51", "7118341707", kCheckWrongCheckDigit},
+      {"51", "0000000007", kCheckWrongCheckDigit},
       {"54", "4991284529", kCheckValid},
       {"54", "4991284528", kCheckWrongCheckDigit},
       {"54", "5000000000", kCheckWrongAccountType},
@@ -76,6 +78,10 @@ TEST(VariantMethods00To99Test, CatalogueExamples) {
       {"83", "1234567890", kCheckNotPossible},  // never 13
       {"83", "0099100010", kCheckValid},  // d3 = d4 = 9
       {"83", "0099100011", kCheckNotPossible},
+      {"85", "0000156071", kCheckValid},  // variant C, M7
+      // Variant C refuses d10 of 7, 8 or 9 as wrong (A and B fail here).
+      {"85", "0000256078", kCheckWrongCheckDigit},
+      {"85", "0000156047", kCheckWrongCheckDigit},
       {"89", "1234567890", kCheckNotPossible},
       {"89", "0000123456", kCheckNotPossible},
       {"89", "0001070933", kCheckValid},  // seven digits, digit sums

@@ -1,6 +1,7 @@
-// Check-digit methods with a letter code (A0 to D9) that combine whole
+// Check-digit methods with a letter code (A0 to E4) that combine whole
 // methods or variants, some with conditions on the account number. The
-// letter methods with algorithms of their own (B9, C6, D1, D4, E0) and D7
+// letter methods with algorithms of their own (B9, C6, D1, D4, E0, E1, E2)
+// and D7
 // live with the individual and the single-sum methods.
 
 #include "objects/check/check_blocks.h"
@@ -300,6 +301,18 @@ int MethodD9(BankDigits b, AccountDigits d) {
   return FirstValid([&] { return Method00(b, d); },
                     [&] { return Method10(b, d); },
                     [&] { return Method18(b, d); });
+}
+
+// E3: method 00, else method 21.
+int MethodE3(BankDigits b, AccountDigits d) {
+  return FirstValid([&] { return Method00(b, d); },
+                    [&] { return Method21(b, d); });
+}
+
+// E4: method 02, else method 00.
+int MethodE4(BankDigits b, AccountDigits d) {
+  return FirstValid([&] { return Method02(b, d); },
+                    [&] { return Method00(b, d); });
 }
 
 }  // namespace vel

@@ -118,5 +118,20 @@ TEST(VariantMethodsA0ToD9Test, D2TreatsNoCheckOfMethod95AsFailure) {
             TestByRule("12345678", "0001501825", 68));
 }
 
+TEST(VariantMethodsA0ToD9Test, MethodsE3AndE4) {
+  const MethodCase cases[] = {
+      {"E3", "1501824", kCheckValid},     // method 00
+      {"E3", "2345678909", kCheckValid},  // method 21 only
+      {"E3", "1501823", kCheckValid},     // method 21 only
+      {"E3", "0123456789", kCheckWrongCheckDigit},
+      {"E3", "7414398260", kCheckWrongCheckDigit},
+      {"E4", "1501836", kCheckValid},    // method 02
+      {"E4", "1501824", kCheckValid},    // method 00 only
+      {"E4", "12345007", kCheckWrongCheckDigit},
+      {"E4", "87654005", kCheckWrongCheckDigit},
+  };
+  ExpectCasesInBothEditions(cases);
+}
+
 }  // namespace
 }  // namespace vel

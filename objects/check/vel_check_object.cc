@@ -140,7 +140,7 @@ std::string TVelCheckObject::GetNextMatch() {
 // Class object.
 
 TVelCheckObjectClass::TVelCheckObjectClass(const ReleaseInfo& release)
-    : release_(release) {}
+    : release_(release), methods_(DispatchOf(release.method_edition)) {}
 
 std::unique_ptr<TVelBaseObject> TVelCheckObjectClass::Create() const {
   return std::make_unique<TVelCheckObject>();
@@ -227,6 +227,7 @@ TVersionRecord TVelCheckObjectClass::GetVersionRecord() const {
   record.ValidUntil = release_.valid_until;
   record.Flag1 = 1;
   record.Flag2 = 0;
+  record.MethodEdition = static_cast<uint16_t>(release_.method_edition);
   return record;
 }
 
@@ -256,7 +257,7 @@ Integer TVelCheckObjectClass::TestBlzKto(const std::string& blz_text,
     }
     digits = std::string_view(code, 8);
   }
-  Integer result = TestByRule(digits, kto, bank->rule);
+  Integer result = TestByRule(digits, kto, bank->rule, methods_);
   if (with_notice && bank->delete_flag == 1) {
     result += bank->successor_blz == 0 ? 100 : 200;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/vel_base_object.h"
+#include "objects/check/check_digits.h"
 #include "objects/data/release_info.h"
 
 namespace vel {
@@ -52,7 +53,7 @@ class TVelCheckObject : public TVelBaseObject {
 class TVelCheckObjectClass : public TVelBaseObjectClass {
  public:
   // `release` describes the bank data of the package; it must outlive the
-  // class object.
+  // class object. Accounts are checked with the methods of its edition.
   explicit TVelCheckObjectClass(const ReleaseInfo& release);
 
   std::unique_ptr<TVelBaseObject> Create() const override;
@@ -67,7 +68,8 @@ class TVelCheckObjectClass : public TVelBaseObjectClass {
   Integer GetRule(const std::string& blz) const override;
   std::string GetVersion() const override;
   TVersionRecord GetVersionRecord() const override;
-  // 0 valid; 1 to 21 the engine's codes; -1 unknown bank code; with a "+"
+  // 0 valid; 1 to 21 the engine's codes (methods of the release's edition);
+  // -1 unknown bank code; with a "+"
   // after the bank code, -2/-3 for deleted banks and +100/+200 for banks
   // announced for deletion.
   Integer TestBlzKto(const std::string& blz,
@@ -89,6 +91,9 @@ class TVelCheckObjectClass : public TVelBaseObjectClass {
 
  private:
   const ReleaseInfo& release_;
+  // The dispatch table of the release's method edition, chosen once here
+  // so that a check does not look at the edition again.
+  const MethodDispatch& methods_;
 };
 
 // The class object of the package's release (service_classes.cc).

@@ -183,7 +183,23 @@ TEST_F(CheckObjectTest, VersionTextAndRecord) {
   EXPECT_EQ(double{record.ValidUntil}, EncodeDate(2013, 12, 8));
   EXPECT_EQ(record.Flag1, 1);
   EXPECT_EQ(record.Flag2, 0);
+  EXPECT_EQ(uint16_t{record.MethodEdition}, 2013);
   for (uint8_t byte : record.Reserved) EXPECT_EQ(byte, 0);
+}
+
+// The release's method edition picks the methods: bank 21450000 uses
+// method C2, which the 2026 edition extends by method 04.
+TEST_F(CheckObjectTest, MethodEditionOfTheReleaseDecides) {
+  EXPECT_EQ(check_class_.TestBlzKto("21450000", "0076543216"), 13);
+  EXPECT_EQ(check_class_.TestBlzKto("21450000", "2394871426"), 0);
+
+  ReleaseInfo current = CurrentRelease();
+  current.method_edition = MethodEdition::k2026;
+  const TVelCheckObjectClass class2026(current);
+  EXPECT_EQ(class2026.TestBlzKto("21450000", "0076543216"), 0);
+  EXPECT_EQ(class2026.TestBlzKto("21450000", "2394871426"), 0);
+  EXPECT_EQ(class2026.TestBlzKto("21450000", "0328705282"), 13);
+  EXPECT_EQ(uint16_t{class2026.GetVersionRecord().MethodEdition}, 2026);
 }
 
 TEST_F(CheckObjectTest, BankIterationSkipsDeletedBanks) {

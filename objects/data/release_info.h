@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/vel_types.h"
+#include "objects/check/method_code.h"
 
 namespace vel {
 
@@ -38,6 +39,8 @@ struct ReleaseInfo {
   // before the same Monday of the next quarter. Days since 30 December 1899.
   TDate valid_from;
   TDate valid_until;
+  // Edition of the check-digit methods the release answers with.
+  MethodEdition method_edition;
 };
 
 }  // namespace vel

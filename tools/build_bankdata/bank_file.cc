@@ -156,9 +156,10 @@ std::string ParseLine(std::string_view line, TBankRecord* record,
   SetBankText(record->Bic, TrimRightBlanks(bic));
 
   const std::string_view method = field(kMethodField);
-  const int rule = MethodNumberFromCode(method);
+  const int rule = MethodNumber(method);
   if (rule < 0) {
-    return "check-digit method " + Quoted(method) + " is not 00..99 or A0..E9";
+    return "check-digit method " + Quoted(method) +
+           " is not a method of the catalogue (00..99, A0..E4)";
   }
   record->Rule = static_cast<uint8_t>(rule);
 

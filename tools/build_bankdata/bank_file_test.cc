@@ -216,13 +216,20 @@ TEST(BankFileTest, MalformedLineStopsWithFileLineAndReason) {
        "BIC 'BETEDEBBXX ' is neither blank nor 8 or 11 capital letters and "
        "digits"},
       {"method letter F", [](BankLine& l) { l.method = "F0"; },
-       "check-digit method 'F0' is not 00..99 or A0..E9"},
+       "check-digit method 'F0' is not a method of the catalogue "
+       "(00..99, A0..E4)"},
       {"method lower case", [](BankLine& l) { l.method = "a1"; },
-       "check-digit method 'a1' is not 00..99 or A0..E9"},
+       "check-digit method 'a1' is not a method of the catalogue "
+       "(00..99, A0..E4)"},
       {"method digit letter", [](BankLine& l) { l.method = "1A"; },
-       "check-digit method '1A' is not 00..99 or A0..E9"},
+       "check-digit method '1A' is not a method of the catalogue "
+       "(00..99, A0..E4)"},
+      {"method beyond the catalogue", [](BankLine& l) { l.method = "E5"; },
+       "check-digit method 'E5' is not a method of the catalogue "
+       "(00..99, A0..E4)"},
       {"method blank", [](BankLine& l) { l.method = "  "; },
-       "check-digit method '  ' is not 00..99 or A0..E9"},
+       "check-digit method '  ' is not a method of the catalogue "
+       "(00..99, A0..E4)"},
       {"record number", [](BankLine& l) { l.record_no = "00004 "; },
        "record number '00004 ' is not 6 digits"},
       {"change mark", [](BankLine& l) { l.mark = "X"; },

@@ -164,6 +164,10 @@ bool ParseReleaseDescription(std::string_view file_name,
            parsed.quarter <= 4;
     } else if (key == "revision") {
       ok = ParseNumber(value, &parsed.revision) && parsed.revision <= 9;
+    } else if (key == "method_edition") {
+      int32_t year = 0;
+      ok = ParseNumber(value, &year) &&
+           MethodEditionFromYear(year, &parsed.method_edition);
     } else {
       return fail(line_number, "unknown key '" + key + "'");
     }
@@ -174,7 +178,8 @@ bool ParseReleaseDescription(std::string_view file_name,
   }
 
   for (const char* key :
-       {"build_date", "bank_data_date", "year", "quarter", "revision"}) {
+       {"build_date", "bank_data_date", "year", "quarter", "revision",
+        "method_edition"}) {
     if (seen.count(key) == 0) {
       return fail(0, std::string("key '") + key + "' missing");
     }

@@ -1,6 +1,7 @@
 // The description of a bank-data release (data/releases/SERV<id>.release):
 // a text of "key = value" lines that says when the data package was built,
-// the date of the bank data, its year and quarter and the revision. From it
+// the date of the bank data, its year and quarter, the revision and the
+// edition of the check-digit methods the release answers with. From it
 // the build derives the version text and the validity period that the
 // account check reports. Format: doc/release_build.md.
 #ifndef VEL_TOOLS_BUILD_BANKDATA_RELEASE_DESCRIPTION_H_
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "base/vel_types.h"
+#include "objects/check/method_code.h"
 #include "objects/data/release_info.h"
 
 namespace vel {
@@ -24,12 +26,14 @@ struct ReleaseDescription {
   int32_t year = 0;
   int32_t quarter = 0;
   int32_t revision = 0;
+  MethodEdition method_edition = MethodEdition::k2013;
 };
 
 // Parses a description. Lines are "key = value"; blank lines and lines
 // starting with "#" are ignored. Keys: build_date and bank_data_date
 // (YYYY-MM-DD), year, quarter (1..4), revision (0..9, so that the version
-// text fits its 48 characters). Each key is required once. The bank data
+// text fits its 48 characters), method_edition (2013 or 2026, see
+// objects/check/check_digits.h). Each key is required once. The bank data
 // date must lie in the validity period of year and quarter. On failure
 // returns false with "<file_name>:<line>: <what>" (or "<file_name>: <what>"
 // for a missing key) in `error`.

@@ -14,7 +14,8 @@ const char kRelease1309[] =
     "bank_data_date=2013-09-09\r\n"
     "  year = 2013  \n"
     "quarter = 3\n"
-    "revision = 3";
+    "revision = 3\n"
+    "method_edition = 2013";
 
 TEST(ReleaseDescriptionTest, ParsesAndFormatsTheVersionText) {
   ReleaseDescription d;
@@ -28,6 +29,7 @@ TEST(ReleaseDescriptionTest, ParsesAndFormatsTheVersionText) {
   EXPECT_EQ(d.year, 2013);
   EXPECT_EQ(d.quarter, 3);
   EXPECT_EQ(d.revision, 3);
+  EXPECT_EQ(d.method_edition, MethodEdition::k2013);
   const std::string text = VersionText(d);
   EXPECT_EQ(text, "Version vom 01.09.13 (BLZ-Stand: 09.09.13) Rev 3");
   EXPECT_EQ(text.size(), kVersionTextCapacity);
@@ -77,16 +79,26 @@ TEST(ReleaseDescriptionTest, QuartersFollowEachOtherWithoutGap) {
   }
 }
 
+TEST(ReleaseDescriptionTest, NamesTheMethodEdition) {
+  std::string text = kRelease1309;
+  text.replace(text.find("method_edition = 2013"), 21, "method_edition = 2026");
+  ReleaseDescription d;
+  std::string error;
+  ASSERT_TRUE(ParseReleaseDescription("r.release", text, &d, &error))
+      << error;
+  EXPECT_EQ(d.method_edition, MethodEdition::k2026);
+}
+
 TEST(ReleaseDescriptionTest, BadDescriptionsAreRefused) {
   const std::string good_tail =
-      "year = 2013\nquarter = 3\nrevision = 3\n";
+      "year = 2013\nquarter = 3\nrevision = 3\nmethod_edition = 2013\n";
   const struct {
     std::string content;
     std::string message;
   } cases[] = {
       {"build_date = 2013-09-01\nbank_data_date = 2013-09-09\n" + good_tail +
            "color = blue\n",
-       "r.release:6: unknown key 'color'"},
+       "r.release:7: unknown key 'color'"},
       {"build_date = 2013-09-01\nbuild_date = 2013-09-02\n",
        "r.release:2: key 'build_date' given twice"},
       {"build_date 2013-09-01\n", "r.release:1: expected 'key = value'"},
@@ -101,6 +113,13 @@ TEST(ReleaseDescriptionTest, BadDescriptionsAreRefused) {
       {"year = 13\n", "r.release:1: bad value '13' for 'year'"},
       {"build_date = 2013-09-01\n" + good_tail,
        "r.release: key 'bank_data_date' missing"},
+      {"build_date = 2013-09-01\nbank_data_date = 2013-09-09\n"
+       "year = 2013\nquarter = 3\nrevision = 3\n",
+       "r.release: key 'method_edition' missing"},
+      {"method_edition = 2014\n",
+       "r.release:1: bad value '2014' for 'method_edition'"},
+      {"method_edition = current\n",
+       "r.release:1: bad value 'current' for 'method_edition'"},
       {"build_date = 2013-09-01\nbank_data_date = 2013-09-08\n" + good_tail,
        "r.release:2: bank data date 2013-09-08 lies outside the validity "
        "period of 2013 quarter 3 (2013-09-09 on)"},

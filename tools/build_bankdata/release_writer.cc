@@ -91,6 +91,9 @@ bool GenerateReleaseSource(std::string_view id,
   out += "    " +
          DayNumberText(ValidUntil(description.year, description.quarter)) +
          ",\n";
+  out += "    static_cast<MethodEdition>(" +
+         std::to_string(static_cast<int>(description.method_edition)) +
+         "),\n";
   out += "};\n\n";
   out += "}  // namespace\n\n";
   out += "const uint8_t* BankDataBlock() { return " + symbol + "; }\n\n";

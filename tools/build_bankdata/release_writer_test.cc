@@ -57,6 +57,7 @@ ReleaseDescription Release1309() {
   d.year = 2013;
   d.quarter = 3;
   d.revision = 3;
+  d.method_edition = MethodEdition::k2026;
   return d;
 }
 
@@ -79,6 +80,7 @@ TEST(ReleaseWriterTest, SourceEmbedsTheBlockAndDescribesTheRelease) {
       "{2013, 9, 9}",
       "41526.0",  // 9 September 2013
       "41616.0",  // 8 December 2013
+      "static_cast<MethodEdition>(2026),",
       "return static_cast<size_t>(vel_bankdata_1309_size);",
       "VEL_RELEASE_HIDDEN const uint8_t vel_bankdata_1309[]",
       "VEL_RELEASE_HIDDEN const uint64_t vel_bankdata_1309_size",

@@ -1,6 +1,6 @@
 #include "tools/velcheck/bank_commands.h"
 
-#include "VelCheck.h"
+#include "base/text_util.h"
 #include "tools/velcheck/bank_details.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/library_calls.h"
@@ -8,8 +8,21 @@
 
 namespace vel {
 
+namespace {
+
+constexpr ArgumentDef kBlzArgument[] = {{"BLZ"}};
+constexpr ArgumentDef kPatternArgument[] = {
+    {"PATTERN", ArgumentDef::Kind::kRepeated}};
+constexpr OptionDef kSearchOptions[] = {
+    {"--full", false, 'f', "", "search the full names as well, and show them"},
+    {"--words", false, 'w', "",
+     "a word must match a whole word of the name, not a part"},
+};
+
+}  // namespace
+
 const CommandInfo kBankCommand = {
-    "bank", "BLZ",
+    "bank",
     "Shows the bank with the bank code BLZ.",
     "Names (58, 27 and 20 characters), postcode, city, BIC, check-digit\n"
     "method, PAN institute number, the change mark of the last directory\n"
@@ -17,45 +30,30 @@ const CommandInfo kBankCommand = {
     "\n"
     "Exit status: 0 found; 1 unknown, or deleted from the directory (its\n"
     "data are still shown); 2 usage or data error.\n",
-    RunBankCommand};
+    kBlzArgument, {}, ToolLibrary::kCheck, RunBankCommand};
 
 const CommandInfo kSearchCommand = {
-    "search", "PATTERN... [--full] [--words]",
+    "search",
     "Searches banks by name.",
     "Every word of PATTERN must occur in the bank's short name, upper and\n"
     "lower case alike. Banks deleted from the directory are left out.\n"
-    "Options:\n"
-    "  -f, --full   search the full names as well, and show them\n"
-    "  -w, --words  a word must match a whole word of the name, not a part\n"
     "\n"
     "Exit status: 0 at least one bank found; 1 none; 2 usage or data error.\n",
-    RunSearchCommand};
+    kPatternArgument, kSearchOptions, ToolLibrary::kCheck, RunSearchCommand};
 
 const CommandInfo kListCommand = {
-    "list", "",
+    "list",
     "Lists every bank of the directory that is not deleted.",
     "One line per bank: bank code, short name, postcode and city.\n",
-    RunListCommand};
+    {}, {}, ToolLibrary::kCheck, RunListCommand};
 
 const CommandInfo kVersionCommand = {
-    "version", "",
+    "version",
     "Shows the version of the loaded bank data and its validity period.",
     "",
-    RunVersionCommand};
+    {}, {}, ToolLibrary::kCheck, RunVersionCommand};
 
 namespace {
-
-constexpr OptionDef kSearchOptions[] = {
-    {"--full", false, 'f'},
-    {"--words", false, 'w'},
-};
-
-std::string Trimmed(const std::string& arg) {
-  const size_t first = arg.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const size_t last = arg.find_last_not_of(" \t");
-  return arg.substr(first, last - first + 1);
-}
 
 std::string PaddedTo(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -68,39 +66,38 @@ void PrintField(const Console& console, const char* label,
 }
 
 // One line (or JSON object) for a bank of a search or the list.
-void PrintBankLine(const Console& console, const std::string& blz, bool full) {
-  const std::string short_name = LibraryText(VelCheckGetBankName27(blz.c_str()));
-  const std::string postcode = LibraryText(VelCheckGetBankPlz(blz.c_str()));
-  const std::string city = LibraryText(VelCheckGetBankOrt(blz.c_str()));
+void PrintBankLine(const LibraryFunctions& library, const Console& console,
+                   const std::string& blz, bool full) {
+  const std::string short_name = LibraryText(library.VelCheckGetBankName27(blz.c_str()));
+  const std::string postcode = LibraryText(library.VelCheckGetBankPlz(blz.c_str()));
+  const std::string city = LibraryText(library.VelCheckGetBankOrt(blz.c_str()));
   if (console.json()) {
     JsonObject object;
     object.AddLatin1("blz", blz).AddLatin1("short_name", short_name);
     if (full) {
-      object.AddLatin1("name", LibraryText(VelCheckGetBankName58(blz.c_str())));
+      object.AddLatin1("name", LibraryText(library.VelCheckGetBankName58(blz.c_str())));
     }
     object.AddLatin1("postcode", postcode).AddLatin1("city", city);
     console.Json(object);
     return;
   }
   const std::string name =
-      full ? LibraryText(VelCheckGetBankName58(blz.c_str())) : short_name;
+      full ? LibraryText(library.VelCheckGetBankName58(blz.c_str())) : short_name;
   console.Line(blz + "  " + PaddedTo(name, full ? 58 : 27) + "  " + postcode +
                " " + city);
 }
 
 }  // namespace
 
-int RunBankCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kBankCommand, args, {}, 1, 1, console, &parsed, &status)) {
-    return status;
-  }
-  const std::string blz = console.FromUser(Trimmed(parsed.positionals[0]));
-  const int method = VelCheckGetRule(blz.c_str());
+int RunBankCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
+  const LibraryFunctions& library = call.functions;
+  const std::string blz = console.FromUser(Trim(parsed.positionals[0]));
+  const int method = library.VelCheckGetRule(blz.c_str());
   if (IsDataErrorCode(method)) return ReportDataError(console, method);
   if (method < 0) {
-    const std::string text = LibraryErrorMessage(-1);
+    const std::string text = LibraryErrorMessage(library, -1);
     if (console.json()) {
       JsonObject object;
       object.AddLatin1("blz", blz).AddInteger("code", -1).AddLatin1("text", text)
@@ -112,23 +109,23 @@ int RunBankCommand(std::span<const std::string> args, Console& console) {
     return kExitInvalid;
   }
   const char* c_blz = blz.c_str();
-  const std::string name58 = LibraryText(VelCheckGetBankName58(c_blz));
-  const std::string name27 = LibraryText(VelCheckGetBankName27(c_blz));
-  const std::string name20 = LibraryText(VelCheckGetBankName20(c_blz));
-  const std::string postcode = LibraryText(VelCheckGetBankPlz(c_blz));
-  const std::string city = LibraryText(VelCheckGetBankOrt(c_blz));
-  const std::string bic = LibraryText(VelCheckGetBic(c_blz));
+  const std::string name58 = LibraryText(library.VelCheckGetBankName58(c_blz));
+  const std::string name27 = LibraryText(library.VelCheckGetBankName27(c_blz));
+  const std::string name20 = LibraryText(library.VelCheckGetBankName20(c_blz));
+  const std::string postcode = LibraryText(library.VelCheckGetBankPlz(c_blz));
+  const std::string city = LibraryText(library.VelCheckGetBankOrt(c_blz));
+  const std::string bic = LibraryText(library.VelCheckGetBic(c_blz));
   const std::string with_plus = blz + "+";
-  const std::string pan = LibraryText(VelCheckGetBic(with_plus.c_str()));
+  const std::string pan = LibraryText(library.VelCheckGetBic(with_plus.c_str()));
   const std::optional<BankChange> change =
-      ParseBankChange(LibraryText(VelCheckGetBankName20(with_plus.c_str())));
+      ParseBankChange(LibraryText(library.VelCheckGetBankName20(with_plus.c_str())));
 
   // A bank deleted from the directory answers, but its bank code is no
   // longer valid: say so with the account check's words.
   int deleted_code = 0;
   if (change && change->mark == 'D') deleted_code = change->has_successor() ? -3 : -2;
   const std::string deleted_text =
-      deleted_code != 0 ? LibraryErrorMessage(deleted_code) : std::string();
+      deleted_code != 0 ? LibraryErrorMessage(library, deleted_code) : std::string();
 
   if (console.json()) {
     JsonObject object;
@@ -184,13 +181,10 @@ int RunBankCommand(std::span<const std::string> args, Console& console) {
   return deleted_code != 0 ? kExitInvalid : kExitValid;
 }
 
-int RunSearchCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kSearchCommand, args, kSearchOptions, 1, 64, console,
-                      &parsed, &status)) {
-    return status;
-  }
+int RunSearchCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
+  const LibraryFunctions& library = call.functions;
   std::string pattern;
   for (const std::string& word : parsed.positionals) {
     if (!pattern.empty()) pattern += ' ';
@@ -200,13 +194,13 @@ int RunSearchCommand(std::span<const std::string> args, Console& console) {
   const bool full = parsed.Has("--full");
   if (full && (pattern.empty() || pattern.back() != '+')) pattern += '+';
   const int partial = parsed.Has("--words") ? 0 : 1;
-  std::string blz = LibraryText(VelCheckGetFirstMatch(pattern.c_str(), partial));
+  std::string blz = LibraryText(library.VelCheckGetFirstMatch(pattern.c_str(), partial));
   if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
   size_t found = 0;
   while (!blz.empty()) {
-    PrintBankLine(console, blz, full);
+    PrintBankLine(library, console, blz, full);
     ++found;
-    blz = LibraryText(VelCheckGetNextMatch());
+    blz = LibraryText(library.VelCheckGetNextMatch());
   }
   if (found == 0) {
     console.Error("no bank matches");
@@ -215,34 +209,27 @@ int RunSearchCommand(std::span<const std::string> args, Console& console) {
   return kExitValid;
 }
 
-int RunListCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kListCommand, args, {}, 0, 0, console, &parsed, &status)) {
-    return status;
-  }
-  std::string blz = LibraryText(VelCheckGetFirstBank());
+int RunListCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const LibraryFunctions& library = call.functions;
+  std::string blz = LibraryText(library.VelCheckGetFirstBank());
   if (const int error = DataErrorOfText(blz)) return ReportDataError(console, error);
   while (!blz.empty()) {
-    PrintBankLine(console, blz, false);
-    blz = LibraryText(VelCheckGetNextBank());
+    PrintBankLine(library, console, blz, false);
+    blz = LibraryText(library.VelCheckGetNextBank());
   }
   return kExitValid;
 }
 
-int RunVersionCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kVersionCommand, args, {}, 0, 0, console, &parsed,
-                      &status)) {
-    return status;
-  }
-  const std::string version = LibraryText(VelCheckGetVersion());
+int RunVersionCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const LibraryFunctions& library = call.functions;
+  const std::string version = LibraryText(library.VelCheckGetVersion());
   if (const int error = DataErrorOfText(version)) {
     return ReportDataError(console, error);
   }
   const std::optional<VersionDetails> details =
-      ParseVersionExtended(LibraryText(VelCheckGetVersionExtended()));
+      ParseVersionExtended(LibraryText(library.VelCheckGetVersionExtended()));
   std::optional<std::string> from, until;
   if (details) {
     from = ShortDateToIso(details->valid_from);

@@ -4,17 +4,14 @@
 #ifndef VEL_TOOLS_VELCHECK_BANK_COMMANDS_H_
 #define VEL_TOOLS_VELCHECK_BANK_COMMANDS_H_
 
-#include <span>
-#include <string>
-
-#include "tools/velcheck/console.h"
+#include "tools/velcheck/command.h"
 
 namespace vel {
 
-int RunBankCommand(std::span<const std::string> args, Console& console);
-int RunSearchCommand(std::span<const std::string> args, Console& console);
-int RunListCommand(std::span<const std::string> args, Console& console);
-int RunVersionCommand(std::span<const std::string> args, Console& console);
+int RunBankCommand(const CommandCall& call);
+int RunSearchCommand(const CommandCall& call);
+int RunListCommand(const CommandCall& call);
+int RunVersionCommand(const CommandCall& call);
 
 }  // namespace vel
 

@@ -40,16 +40,6 @@ std::optional<bool> ParseFlag(std::string_view text) {
 
 }  // namespace
 
-std::string MethodCode(int method) {
-  if (method < 0 || method > 140) return std::string();
-  if (method < 100) {
-    return std::string{static_cast<char>('0' + method / 10),
-                       static_cast<char>('0' + method % 10)};
-  }
-  return std::string{static_cast<char>('A' + (method - 100) / 10),
-                     static_cast<char>('0' + method % 10)};
-}
-
 std::optional<BankChange> ParseBankChange(std::string_view text) {
   // "", "M", "001", "12345678", "$", "" around and between the bars.
   const std::vector<std::string_view> parts = Split(text, '|');

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "objects/check/method_code.h"
+
 namespace vel {
 
-// The code of a check-digit method number: 0..99 as "00".."99", 100..140
-// as a letter and a digit ("A0" is 100, "E0" is 140). Empty outside 0..140.
-std::string MethodCode(int method);
+// MethodCode, the code of a check-digit method number, comes from
+// objects/check/method_code.h.
 
 struct BankChange {
   char mark = 'U';          // A added, D deleted, M modified, U unchanged

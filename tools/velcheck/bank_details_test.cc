@@ -8,7 +8,8 @@ namespace {
 TEST(BankDetailsTest, MethodCodes) {
   const std::pair<int, const char*> cases[] = {
       {0, "00"},  {9, "09"},  {13, "13"}, {99, "99"}, {100, "A0"},
-      {119, "B9"}, {139, "D9"}, {140, "E0"}, {-1, ""}, {141, ""}, {-999, ""},
+      {119, "B9"}, {139, "D9"}, {140, "E0"}, {141, "E1"}, {144, "E4"},
+      {-1, ""},    {145, ""},   {-999, ""},
   };
   for (const auto& [method, code] : cases) {
     EXPECT_EQ(MethodCode(method), code) << method;

@@ -1,22 +1,12 @@
 #include "tools/velcheck/bulk_line.h"
 
+#include "base/text_util.h"
+
 namespace vel {
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
 
 BulkLine ParseBulkLine(std::string_view line) {
   BulkLine result;
-  const std::string_view trimmed = TrimBlanks(line);
+  const std::string_view trimmed = Trim(line);
   if (trimmed.empty()) return result;
   result.kind = BulkLine::Kind::kMalformed;
   if (trimmed.find('\0') != std::string_view::npos) {
@@ -33,8 +23,8 @@ BulkLine ParseBulkLine(std::string_view line) {
     return result;
   }
   result.kind = BulkLine::Kind::kEntry;
-  result.blz = TrimBlanks(trimmed.substr(0, separator));
-  result.account = TrimBlanks(trimmed.substr(separator + 1));
+  result.blz = Trim(trimmed.substr(0, separator));
+  result.account = Trim(trimmed.substr(separator + 1));
   return result;
 }
 

@@ -76,8 +76,10 @@ bool BulkProcessor::CheckEntry(uint64_t line_number, std::string_view blz,
   ++totals->checked;
   switch (meaning.verdict) {
     case Verdict::kValid:
-    case Verdict::kNoVerdict:
       ++totals->valid;
+      break;
+    case Verdict::kNoVerdict:
+      ++totals->no_verdict;
       break;
     case Verdict::kInvalid:
       ++totals->invalid;
@@ -127,6 +129,7 @@ int BulkProcessor::ExitStatus(const BulkTotals& totals) {
     return kExitError;
   }
   if (totals.invalid > 0) return kExitInvalid;
+  if (totals.no_verdict > 0) return kExitNoVerdict;
   return kExitValid;
 }
 

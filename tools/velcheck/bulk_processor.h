@@ -25,7 +25,8 @@ namespace vel {
 
 struct BulkTotals {
   uint64_t checked = 0;     // lines answered
-  uint64_t valid = 0;       // verdict valid or no verdict
+  uint64_t valid = 0;
+  uint64_t no_verdict = 0;  // no check possible for the account
   uint64_t invalid = 0;
   uint64_t unknown = 0;     // answered with a code the tool does not know
   uint64_t malformed = 0;   // lines reported on standard error
@@ -45,7 +46,7 @@ class BulkProcessor {
   BulkTotals Run(LineReader* reader, const std::string& input_name);
 
   // 2 after a data error, read error, malformed line or unknown code; else
-  // 1 when a line was invalid; else 0.
+  // 1 when a line was invalid; else 3 when a line had no verdict; else 0.
   static int ExitStatus(const BulkTotals& totals);
 
  private:

@@ -96,7 +96,8 @@ TEST_F(BulkProcessorTest, AnswersEveryLineAndAsksForTheDeletionNotice) {
   ASSERT_EQ(checker_.calls.size(), 3u);
   EXPECT_EQ(checker_.calls[1].first, "10060198+");
   EXPECT_EQ(outcome.totals.checked, 3u);
-  EXPECT_EQ(outcome.totals.valid, 2u);
+  EXPECT_EQ(outcome.totals.valid, 1u);
+  EXPECT_EQ(outcome.totals.no_verdict, 1u);
   EXPECT_EQ(outcome.totals.invalid, 1u);
   EXPECT_EQ(outcome.status, kExitInvalid);
 }
@@ -127,7 +128,8 @@ TEST_F(BulkProcessorTest, ExitStatusFollowsTheWorstLine) {
   checker_.answers[{"2+", "2"}] = 4;
   checker_.answers[{"3+", "3"}] = 14;
   checker_.answers[{"4+", "4"}] = 57;  // no code the tool knows
-  EXPECT_EQ(Run("1;1\n2;2\n").status, kExitValid);
+  EXPECT_EQ(Run("1;1\n").status, kExitValid);
+  EXPECT_EQ(Run("1;1\n2;2\n").status, kExitNoVerdict);
   EXPECT_EQ(Run("1;1\n3;3\n2;2\n").status, kExitInvalid);
   const Outcome unknown = Run("1;1\n4;4\n");
   EXPECT_EQ(unknown.status, kExitError);

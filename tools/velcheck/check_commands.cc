@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "VelCheck.h"
+#include "base/text_util.h"
 #include "tools/velcheck/account_checker.h"
 #include "tools/velcheck/bulk_processor.h"
 #include "tools/velcheck/command.h"
@@ -15,19 +15,27 @@
 
 namespace vel {
 
+namespace {
+
+constexpr ArgumentDef kCheckArguments[] = {{"BLZ"}, {"ACCOUNT"}};
+constexpr ArgumentDef kBulkArguments[] = {
+    {"FILE", ArgumentDef::Kind::kOptional}};
+
+}  // namespace
+
 const CommandInfo kCheckCommand = {
-    "check", "BLZ ACCOUNT",
+    "check",
     "Checks an account number at the bank with the bank code BLZ.",
     "Prints the account check's text and code. A bank code that was deleted\n"
     "from the bank directory, or that is announced for deletion, is reported\n"
     "as such (codes -2 and -3, and 100 or 200 added to the code).\n"
     "\n"
-    "Exit status: 0 valid, or no check possible at this bank (codes 1 to 4);\n"
-    "1 invalid; 2 usage or data error.\n",
-    RunCheckCommand};
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "possible at this bank (codes 1 to 4).\n",
+    kCheckArguments, {}, ToolLibrary::kCheck, RunCheckCommand};
 
 const CommandInfo kBulkCommand = {
-    "bulk", "[FILE]",
+    "bulk",
     "Checks BLZ;ACCOUNT lines of FILE or standard input.",
     "Reads standard input when FILE is missing or \"-\".\n"
     "Writes one line per input line: BLZ;ACCOUNT;CODE;TEXT, or with --json one\n"
@@ -37,36 +45,21 @@ const CommandInfo kBulkCommand = {
     "number, and the run goes on. Input of any length is read in constant\n"
     "memory; answers are flushed whenever the tool waits for more input.\n"
     "\n"
-    "Exit status: 0 every line valid or without verdict; 1 some line invalid;\n"
-    "2 a malformed line, a read error or a data error (which stops the run).\n",
-    RunBulkCommand};
+    "Exit status: 2 after a malformed line, a read error or a data error\n"
+    "(which stops the run); else 1 when some line was invalid; else 3 when\n"
+    "some line had no verdict; else 0.\n",
+    kBulkArguments, {}, ToolLibrary::kCheck, RunBulkCommand};
 
-namespace {
 
-std::string TrimmedArgument(const std::string& arg) {
-  const size_t first = arg.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const size_t last = arg.find_last_not_of(" \t");
-  return arg.substr(first, last - first + 1);
-}
-
-}  // namespace
-
-int RunCheckCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kCheckCommand, args, {}, 2, 2, console, &parsed,
-                      &status)) {
-    return status;
-  }
-  const std::string blz = console.FromUser(TrimmedArgument(parsed.positionals[0]));
-  const std::string account =
-      console.FromUser(TrimmedArgument(parsed.positionals[1]));
-  const int code =
-      VelCheckTestBlzKto(WithDeletionRequest(blz).c_str(), account.c_str());
+int RunCheckCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const std::string blz = console.FromUser(Trim(call.args.positionals[0]));
+  const std::string account = console.FromUser(Trim(call.args.positionals[1]));
+  const int code = call.functions.VelCheckTestBlzKto(
+      WithDeletionRequest(blz).c_str(), account.c_str());
   if (IsDataErrorCode(code)) return ReportDataError(console, code);
   const CodeMeaning meaning = InterpretCode(code);
-  const std::string text = LibraryErrorMessage(code);
+  const std::string text = LibraryErrorMessage(call.functions, code);
   if (console.json()) {
     JsonObject object;
     object.AddLatin1("blz", blz)
@@ -82,13 +75,9 @@ int RunCheckCommand(std::span<const std::string> args, Console& console) {
   return ExitStatusFor(meaning.verdict);
 }
 
-int RunBulkCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kBulkCommand, args, {}, 0, 1, console, &parsed,
-                      &status)) {
-    return status;
-  }
+int RunBulkCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
   int fd = STDIN_FILENO;
   std::string input_name = "standard input";
   if (!parsed.positionals.empty() && parsed.positionals[0] != "-") {
@@ -100,7 +89,7 @@ int RunBulkCommand(std::span<const std::string> args, Console& console) {
       return kExitError;
     }
   }
-  LibraryAccountChecker checker;
+  LibraryAccountChecker checker(call.functions);
   BulkProcessor processor(&checker, console.out(), console.err(),
                           console.encoding(), console.json());
   FILE* out = console.out();

@@ -3,15 +3,12 @@
 #ifndef VEL_TOOLS_VELCHECK_CHECK_COMMANDS_H_
 #define VEL_TOOLS_VELCHECK_CHECK_COMMANDS_H_
 
-#include <span>
-#include <string>
-
-#include "tools/velcheck/console.h"
+#include "tools/velcheck/command.h"
 
 namespace vel {
 
-int RunCheckCommand(std::span<const std::string> args, Console& console);
-int RunBulkCommand(std::span<const std::string> args, Console& console);
+int RunCheckCommand(const CommandCall& call);
+int RunBulkCommand(const CommandCall& call);
 
 }  // namespace vel
 

@@ -20,7 +20,7 @@ const OptionDef* FindAlias(std::span<const OptionDef> known, char alias) {
 }
 
 bool IsOptionLike(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '-';
+  return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
 }
 
 }  // namespace
@@ -39,6 +39,14 @@ std::optional<std::string> ParsedArguments::Value(
     if (option.first == name) value = option.second;
   }
   return value;
+}
+
+std::vector<std::string> ParsedArguments::Values(std::string_view name) const {
+  std::vector<std::string> values;
+  for (const auto& option : options) {
+    if (option.first == name) values.push_back(option.second);
+  }
+  return values;
 }
 
 bool ParseArguments(std::span<const std::string> args,

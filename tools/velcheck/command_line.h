@@ -1,6 +1,7 @@
 // Parsing of the tool's command line: long options ("--name",
 // "--name=value", "--name value"), one-letter aliases ("-h"), "--" to end
-// the options, and "-" as an ordinary argument (standard input).
+// the options, and "-" as an ordinary argument (standard input). A "-"
+// followed by a digit is an argument too (a negative number).
 #ifndef VEL_TOOLS_VELCHECK_COMMAND_LINE_H_
 #define VEL_TOOLS_VELCHECK_COMMAND_LINE_H_
 
@@ -12,10 +13,15 @@
 
 namespace vel {
 
+// One option as a command declares it. The last three fields only serve
+// the help text and the check that exclusive options are not combined.
 struct OptionDef {
   std::string_view name;   // with the leading "--"
   bool takes_value;
   char alias;              // one-letter form after "-", or '\0'
+  std::string_view value_name = {};  // "LIST" in "--holidays LIST"
+  std::string_view help = {};        // one line or more for the help text
+  int group = 0;  // options of one non-zero group exclude each other
 };
 
 struct ParsedArguments {
@@ -30,6 +36,8 @@ struct ParsedArguments {
   bool Has(std::string_view name) const;
   // The value given last for `name`.
   std::optional<std::string> Value(std::string_view name) const;
+  // Every value given for `name`, in order.
+  std::vector<std::string> Values(std::string_view name) const;
 };
 
 enum class ParseMode { kAll, kStopAtFirstPositional };

@@ -33,6 +33,7 @@ TEST(CommandLineTest, ParsesOptionsAndArguments) {
       {"dash is standard input", {"-"}, {"-"}, {}},
       {"double dash ends options", {"--", "--json", "-h"}, {"--json", "-h"}, {}},
       {"negative looking value", {"--holidays", "-1"}, {}, {{"--holidays", "-1"}}},
+      {"negative number is an argument", {"-5", "1"}, {"-5", "1"}, {}},
   };
   for (const auto& c : cases) {
     ParsedArguments parsed;
@@ -71,6 +72,8 @@ TEST(CommandLineTest, LastValueWinsAndHasFindsFlags) {
   EXPECT_TRUE(parsed.Has("--holidays"));
   EXPECT_FALSE(parsed.Has("--json"));
   EXPECT_EQ(parsed.Value("--json"), std::nullopt);
+  EXPECT_EQ(parsed.Values("--holidays"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(parsed.Values("--json").empty());
 }
 
 TEST(CommandLineTest, StopsAtTheCommandName) {

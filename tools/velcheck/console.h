@@ -29,6 +29,9 @@ class Console {
   void Line(std::string_view latin1) const;
   // "velcheck: " and a line of Latin-1 text on standard error.
   void Error(std::string_view latin1) const;
+  // A line of Latin-1 text on standard error, without the prefix (the
+  // continuation of an error).
+  void ErrorDetail(std::string_view latin1) const;
   // The object and a line break on standard output (always UTF-8).
   void Json(const JsonObject& object) const;
 

@@ -1,6 +1,8 @@
 #include "tools/velcheck/data_config.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -9,39 +11,21 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text_util.h"
+
 namespace vel {
 
 namespace {
 
 constexpr std::streamsize kMaxConfigSize = 1 << 20;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
-                           text.front() == '\r')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' ||
-                           text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   bool in_section = false;
   while (!text.empty()) {
     const size_t newline = text.find('\n');
@@ -59,7 +43,12 @@ std::optional<std::string> DataDirectoryFromIniText(std::string_view text) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     if (EqualsIgnoreCase(Trim(line.substr(0, eq)), "data")) {
-      return std::string(Trim(line.substr(eq + 1)));
+      std::string_view value = Trim(line.substr(eq + 1));
+      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+          value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+      }
+      return std::string(value);
     }
   }
   return std::nullopt;
@@ -74,6 +63,14 @@ std::optional<std::string> DataDirectoryFromIniFile(const std::string& path) {
   if (in.bad() || in.gcount() > kMaxConfigSize) return std::nullopt;
   text.resize(static_cast<size_t>(in.gcount()));
   return DataDirectoryFromIniText(text);
+}
+
+std::string DirectoryOfConfigValue(const std::string& config_file,
+                                   const std::string& value) {
+  if (value.empty() || value[0] == '/') return value;
+  const size_t slash = config_file.rfind('/');
+  if (slash == std::string::npos) return value;
+  return config_file.substr(0, slash + 1) + value;
 }
 
 std::string ConfigFileText(const std::string& directory) {
@@ -139,6 +136,44 @@ bool ResolveDataDirectory(const std::string& directory, std::string* resolved,
     return false;
   }
   *resolved = path;
+  return true;
+}
+
+bool HandDataDirectoryToLibraries(const std::string& directory,
+                                  std::string* error) {
+  // A file in memory, not on disk: nothing is left behind whatever way the
+  // process ends, and no other process can change it in between.
+  const int fd = memfd_create("velcheck.conf", MFD_CLOEXEC);
+  if (fd < 0) {
+    *error = std::string("cannot make the configuration for the libraries: ") +
+             std::strerror(errno);
+    return false;
+  }
+  const std::string text = ConfigFileText(directory);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = std::string("cannot write the configuration for the libraries: ") +
+               std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // The descriptor stays open until the process ends, so the name stays
+  // valid for a library that reads its configuration late.
+  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  // Read it back as the libraries will: without /proc the name leads
+  // nowhere, and a library without a configuration must not be loaded.
+  if (DataDirectoryFromIniFile(name) != directory) {
+    *error = "cannot hand the configuration to the libraries through " + name +
+             " (is /proc mounted?)";
+    close(fd);
+    return false;
+  }
+  setenv(kConfigVariable, name.c_str(), 1);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>
 #include <set>
 
 #include "tools/velcheck/tool_runner.h"
@@ -28,6 +29,11 @@ TEST(DataConfigTest, ReadsTheDataDirectoryFromIniText) {
       {"[Directories]\ndatadir=/no\nmydata=/no\n", std::nullopt},
       {"[Directories]\ndata=\n", ""},
       {"[Directories]\ndata=/a=b;c\n", "/a=b;c"},
+      {"\xEF\xBB\xBF[Directories]\ndata=/bom\n", "/bom"},
+      {"[Directories]\ndata = \"/with blank\" \n", "/with blank"},
+      {"[Directories]\ndata='/single'\n", "/single"},
+      {"[Directories]\ndata=\"/unpaired\n", "\"/unpaired"},
+      {"[Directories]\ndata=\"\"\n", ""},
       {"", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
@@ -113,6 +119,38 @@ TEST(DataConfigTest, ResolvesDirectories) {
   const std::string newline = dir.path() + "/line\nbreak";
   ASSERT_EQ(mkdir(newline.c_str(), 0700), 0);
   EXPECT_FALSE(ResolveDataDirectory(newline, &resolved, &error));
+}
+
+TEST(DataConfigTest, RelativeDirectoriesAreRelativeToTheFile) {
+  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", "/srv/vel"), "/srv/vel");
+  EXPECT_EQ(DirectoryOfConfigValue("/home/u/conf/vel.conf", "data"),
+            "/home/u/conf/data");
+  EXPECT_EQ(DirectoryOfConfigValue("/home/u/vel.conf", "../d"), "/home/u/../d");
+  EXPECT_EQ(DirectoryOfConfigValue("vel.conf", "data"), "data");
+  EXPECT_EQ(DirectoryOfConfigValue("/etc/VelCheck.conf", ""), "");
+}
+
+// The libraries read the configuration the tool hands them through
+// VELCHECK_CONF: a file that names the directory and exists nowhere on disk.
+TEST(DataConfigTest, HandsTheDirectoryToTheLibraries) {
+  TempDir dir;
+  const char* before = std::getenv(kConfigVariable);
+  const std::string saved = before != nullptr ? before : "";
+  std::string error;
+  ASSERT_TRUE(HandDataDirectoryToLibraries(dir.path(), &error)) << error;
+  const char* named = std::getenv(kConfigVariable);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(std::string(named).rfind("/proc/self/fd/", 0), 0u) << named;
+  EXPECT_EQ(DataDirectoryFromIniFile(named), dir.path());
+  // A second hand-over replaces the first.
+  ASSERT_TRUE(HandDataDirectoryToLibraries("/srv/other", &error)) << error;
+  EXPECT_EQ(DataDirectoryFromIniFile(std::getenv(kConfigVariable)), "/srv/other");
+  EXPECT_TRUE(dir.List().empty());
+  if (before != nullptr) {
+    setenv(kConfigVariable, saved.c_str(), 1);
+  } else {
+    unsetenv(kConfigVariable);
+  }
 }
 
 }  // namespace

@@ -14,32 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "VelDtaus.h"
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/data_config.h"
+#include "tools/velcheck/tool_runner.h"
 
 namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An argv built from literals; argv[0] is the subcommand name.
-class Argv {
- public:
-  Argv(std::initializer_list<const char*> args)
-      : Argv(std::vector<const char*>(args)) {}
-  explicit Argv(const std::vector<const char*>& args) {
-    strings_.push_back("dtaus");
-    for (const char* arg : args) strings_.push_back(arg);
-    for (std::string& s : strings_) pointers_.push_back(s.data());
-    pointers_.push_back(nullptr);
-  }
-  Argv(const Argv&) = delete;
-  Argv& operator=(const Argv&) = delete;
-  int argc() const { return static_cast<int>(strings_.size()); }
-  char** argv() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> pointers_;
-};
 
 // Stands in for the library: answers per name from a table and keeps the
 // last text like the library does.
@@ -67,7 +49,13 @@ const char* FakeErrorMessage(int code) {
   return text.c_str();
 }
 
-const DtausFunctions kFake{&FakeCheckFile, &FakeLastError, &FakeErrorMessage};
+LibraryFunctions FakeFunctions() {
+  LibraryFunctions functions;
+  functions.VelDtausCheckFile = &FakeCheckFile;
+  functions.VelDtausGetLastError = &FakeLastError;
+  functions.VelDtausGetErrorMessage = &FakeErrorMessage;
+  return functions;
+}
 
 class DtausCommandTest : public testing::Test {
  protected:
@@ -87,23 +75,17 @@ class DtausCommandTest : public testing::Test {
     std::setlocale(LC_ALL, "C");
   }
 
-  // Runs the command; fills out_ and err_.
-  int Run(Argv& args) {
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    const int status = RunDtausCommand(args.argc(), args.argv(), out, err, kFake);
-    out_ = Slurp(out);
-    err_ = Slurp(err);
+  // Runs the command in the terminal encoding of the locale; fills out_
+  // and err_.
+  int Run(const std::vector<std::string>& args,
+          const LibraryFunctions& functions = FakeFunctions()) {
+    CapturedStream out;
+    CapturedStream err;
+    Console console(out.file(), err.file(), TerminalEncoding::FromLocale());
+    const int status = RunCommand(kDtausCommand, args, console, functions);
+    out_ = out.Take();
+    err_ = err.Take();
     return status;
-  }
-  static std::string Slurp(FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
-    std::fclose(file);
-    return text;
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -115,19 +97,18 @@ class DtausCommandTest : public testing::Test {
 
 TEST_F(DtausCommandTest, UsageErrors) {
   struct Case {
-    std::vector<const char*> args;
+    std::vector<std::string> args;
     const char* message;
   } const cases[] = {
-      {{}, "the subcommand is missing"},
+      {{}, "missing subcommand check"},
       {{"pruefe", "x.dta"}, "unknown subcommand"},
-      {{"check"}, "FILE is missing"},
-      {{"check", "a.dta", "b.dta"}, "check takes one FILE"},
-      {{"check", ""}, "check takes one FILE"},
+      {{"check"}, "missing argument FILE"},
+      {{"check", "a.dta", "b.dta"}, "too many arguments"},
+      {{"check", ""}, "FILE is empty"},
       {{"check", "*A"}, "names a query, not a file"},
   };
   for (const auto& c : cases) {
-    Argv args(c.args);
-    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_EQ(Run(c.args), 2) << c.message;
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_NE(err_.find("usage: velcheck dtaus check FILE"), std::string::npos);
     EXPECT_EQ(out_, "");
@@ -136,7 +117,7 @@ TEST_F(DtausCommandTest, UsageErrors) {
 }
 
 TEST_F(DtausCommandTest, HelpGoesToStandardOutput) {
-  Argv args{"--help"};
+  const std::vector<std::string> args{"--help"};
   EXPECT_EQ(Run(args), 0);
   EXPECT_EQ(out_.rfind("usage: velcheck dtaus check FILE", 0), 0u);
   EXPECT_EQ(err_, "");
@@ -144,7 +125,7 @@ TEST_F(DtausCommandTest, HelpGoesToStandardOutput) {
 
 TEST_F(DtausCommandTest, ValidFilePrintsResultAndSums) {
   fake_.answers["zahlung.dta"] = {0, "Ok"};
-  Argv args{"check", "zahlung.dta"};
+  const std::vector<std::string> args{"check", "zahlung.dta"};
   EXPECT_EQ(Run(args), 0);
   EXPECT_EQ(out_,
             "file: zahlung.dta\n"
@@ -162,7 +143,7 @@ TEST_F(DtausCommandTest, RefusedRecordsAreListed) {
       << "12345678/0000000013/00000000000 (M]LLER): Kontonummer ist ung\xFCltig\n"
       << "12345678/0000000014/00000000000 (B): Bank existiert nicht\n";
   fake_.answers[file] = {2, "2 Fehler in " + file + "."};
-  Argv args{"check", file.c_str()};
+  const std::vector<std::string> args{"check", file};
   EXPECT_EQ(Run(args), 1);
   EXPECT_EQ(out_, "file: " + file + "\nresult: 2 (2 Fehler in " + file +
                       ".)\n"
@@ -176,7 +157,7 @@ TEST_F(DtausCommandTest, RefusedRecordsAreListed) {
 TEST_F(DtausCommandTest, LatinTextsBecomeUtf8OnAUtf8Terminal) {
   if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
   fake_.answers["x.dta"] = {-432, "Lesefehler in x.dta: die Satzl\xE4nge"};
-  Argv args{"check", "x.dta"};
+  const std::vector<std::string> args{"check", "x.dta"};
   EXPECT_EQ(Run(args), 1);
   EXPECT_NE(out_.find("result: -432 (Lesefehler in x.dta: die Satzl\xC3\xA4nge)\n"),
             std::string::npos)
@@ -190,7 +171,7 @@ TEST_F(DtausCommandTest, IncompleteFileWithRefusedRecords) {
   std::ofstream(Path("kurz.out")) << "eine Zeile\n";
   fake_.answers[file] = {-432, "Lesefehler in " + file + " ab Byte 896. 1 Fehler in " + file +
                                    "."};
-  Argv args{"check", file.c_str()};
+  const std::vector<std::string> args{"check", file};
   EXPECT_EQ(Run(args), 1);
   EXPECT_NE(out_.find("refused: eine Zeile\n"), std::string::npos) << out_;
 }
@@ -207,7 +188,7 @@ TEST_F(DtausCommandTest, FailuresGoToStandardError) {
   };
   for (const auto& c : cases) {
     fake_.answers["f.dta"] = {c.result, c.text};
-    Argv args{"check", "f.dta"};
+    const std::vector<std::string> args{"check", "f.dta"};
     EXPECT_EQ(Run(args), 2) << c.result;
     EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
     EXPECT_EQ(out_, "");
@@ -222,18 +203,19 @@ TEST(DtausErrorListNameTest, FollowsTheLibrarysRule) {
   EXPECT_EQ(DtausErrorListName("a.b.c"), "a.b.out");
 }
 
-TEST(DtausCommandLibraryTest, TheDefaultRunReachesTheLibrary) {
-  // Without a configured data package the library answers -999: the
+TEST_F(DtausCommandTest, TheLibraryIsLoadedAndReached) {
+  // Pointed at an empty data directory the library answers -999: the
   // command reports that instead of a result.
-  std::setlocale(LC_ALL, "C");
-  if (VelDtausCheckFile("*A") != -999) GTEST_SKIP() << "a DTAUS service is loaded";
-  char* argv[] = {const_cast<char*>("dtaus"), const_cast<char*>("check"),
-                  const_cast<char*>("f.dta"), nullptr};
-  FILE* out = std::tmpfile();
-  FILE* err = std::tmpfile();
-  EXPECT_EQ(RunDtausCommand(3, argv, out, err), 2);
-  std::fclose(out);
-  std::fclose(err);
+  LibraryFunctions library;
+  std::string error;
+  ASSERT_TRUE(HandDataDirectoryToLibraries(dir_.string(), &error)) << error;
+  ASSERT_TRUE(LoadToolLibrary(ToolLibrary::kDtaus, &library, &error)) << error;
+  ASSERT_NE(library.VelDtausCheckFile, nullptr);
+  EXPECT_EQ(library.VelCheckTestBlzKto, nullptr) << "only the one library";
+  EXPECT_EQ(library.VelDtausCheckFile("*A"), -999);
+  EXPECT_EQ(Run({"check", "f.dta"}, library), 2);
+  EXPECT_NE(err_.find("no data package with the DTAUS service"), std::string::npos)
+      << err_;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tools/velcheck/iban_commands.h"
 
-#include "VelCheck.h"
+#include "base/text_util.h"
 #include "tools/velcheck/account_checker.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/iban_answer.h"
@@ -9,18 +9,35 @@
 
 namespace vel {
 
+namespace {
+
+constexpr ArgumentDef kIbanArguments[] = {{"BLZ"}, {"ACCOUNT"}};
+constexpr ArgumentDef kTestIbanArguments[] = {
+    {"IBAN", ArgumentDef::Kind::kRepeated}};
+constexpr ArgumentDef kCardArguments[] = {
+    {"NUMBER", ArgumentDef::Kind::kRepeated}};
+
+// --rules and --check exclude each other (group 1).
+constexpr OptionDef kIbanOptions[] = {
+    {"--rules", false, 'r', "",
+     "apply the central bank's IBAN rules of the bank: they may\n"
+     "replace bank code or account number, refuse the account,\n"
+     "and give the BIC to use (printed after the IBAN)",
+     1},
+    {"--check", false, 'c', "",
+     "check the account number first; for banks whose account\n"
+     "numbers may carry a sub-account number, decide which\n"
+     "reading is meant",
+     1},
+    {"--paper", false, 'p', "",
+     "print the paper form with a blank after every four\ncharacters"},
+};
+
+}  // namespace
+
 const CommandInfo kIbanCommand = {
-    "iban", "BLZ ACCOUNT [--rules | --check] [--paper]",
+    "iban",
     "Derives the German IBAN of an account.",
-    "Options:\n"
-    "  -r, --rules  apply the central bank's IBAN rules of the bank: they may\n"
-    "               replace bank code or account number, refuse the account,\n"
-    "               and give the BIC to use (printed after the IBAN)\n"
-    "  -c, --check  check the account number first; for banks whose account\n"
-    "               numbers may carry a sub-account number, decide which\n"
-    "               reading is meant\n"
-    "  -p, --paper  print the paper form with a blank after every four\n"
-    "               characters\n"
     "A ninth character \"*\" or \"+\" on BLZ selects --rules or --check as well.\n"
     "\n"
     "Without --rules or --check the IBAN is built as it stands, after the\n"
@@ -29,41 +46,28 @@ const CommandInfo kIbanCommand = {
     "\n"
     "Exit status: 0 IBAN derived; 1 refused or invalid input; 2 usage or\n"
     "data error.\n",
-    RunIbanCommand};
+    kIbanArguments, kIbanOptions, ToolLibrary::kCheck, RunIbanCommand};
 
 const CommandInfo kTestIbanCommand = {
-    "testiban", "IBAN...",
+    "testiban",
     "Tests the check digits of an IBAN of any country.",
     "The IBAN may be written in groups of four (as several arguments or one\n"
     "quoted argument); upper and lower case are alike.\n"
     "\n"
-    "Exit status: 0 valid; 1 invalid; 2 usage or data error.\n",
-    RunTestIbanCommand};
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "possible.\n",
+    kTestIbanArguments, {}, ToolLibrary::kCheck, RunTestIbanCommand};
 
 const CommandInfo kCardCommand = {
-    "card", "NUMBER...",
+    "card",
     "Tests a payment-card number by issuer prefix, length and check digit.",
     "Blanks between groups of digits are removed before the test.\n"
     "\n"
-    "Exit status: 0 valid; 1 invalid, or no check known for this number\n"
-    "(code 1: no known card family and length, so it cannot be told valid);\n"
-    "2 usage or data error.\n",
-    RunCardCommand};
+    "Exit status: 0 valid; 1 invalid; 2 usage or data error; 3 no check\n"
+    "known for this number (code 1: no known card family and length).\n",
+    kCardArguments, {}, ToolLibrary::kCheck, RunCardCommand};
 
 namespace {
-
-constexpr OptionDef kIbanOptions[] = {
-    {"--rules", false, 'r'},
-    {"--check", false, 'c'},
-    {"--paper", false, 'p'},
-};
-
-std::string Trimmed(const std::string& arg) {
-  const size_t first = arg.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const size_t last = arg.find_last_not_of(" \t");
-  return arg.substr(first, last - first + 1);
-}
 
 std::string Joined(std::span<const std::string> parts, const char* separator) {
   std::string text;
@@ -76,10 +80,10 @@ std::string Joined(std::span<const std::string> parts, const char* separator) {
 
 // Reports input the tool refuses before asking for an IBAN, with the
 // account check's code and text.
-int ReportRefusedInput(Console& console, const std::string& blz,
+int ReportRefusedInput(const LibraryFunctions& library, Console& console, const std::string& blz,
                        const std::string& account, IbanTreatment treatment,
                        int code) {
-  const std::string text = LibraryErrorMessage(code);
+  const std::string text = LibraryErrorMessage(library, code);
   if (console.json()) {
     JsonObject object;
     object.AddLatin1("blz", blz)
@@ -96,12 +100,12 @@ int ReportRefusedInput(Console& console, const std::string& blz,
 }
 
 // Prints the answer of a test that gives a code (IBAN or card) and returns
-// the exit status; with `strict` only a valid number exits with 0.
-int ReportTestCode(Console& console, const char* field,
-                   const std::string& input, int code, bool strict) {
+// the exit status.
+int ReportTestCode(const LibraryFunctions& library, Console& console, const char* field,
+                   const std::string& input, int code) {
   if (IsDataErrorCode(code)) return ReportDataError(console, code);
   const CodeMeaning meaning = InterpretCode(code);
-  const std::string text = LibraryErrorMessage(code);
+  const std::string text = LibraryErrorMessage(library, code);
   if (console.json()) {
     JsonObject object;
     object.AddLatin1(field, input)
@@ -112,36 +116,26 @@ int ReportTestCode(Console& console, const char* field,
   } else {
     console.Line(text + " (code " + std::to_string(code) + ")");
   }
-  if (strict && meaning.verdict == Verdict::kNoVerdict) return kExitInvalid;
   return ExitStatusFor(meaning.verdict);
 }
 
 }  // namespace
 
-int RunIbanCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kIbanCommand, args, kIbanOptions, 2, 2, console, &parsed,
-                      &status)) {
-    return status;
-  }
-  std::string blz = console.FromUser(Trimmed(parsed.positionals[0]));
-  const std::string account = console.FromUser(Trimmed(parsed.positionals[1]));
+int RunIbanCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
+  const LibraryFunctions& library = call.functions;
+  std::string blz = console.FromUser(Trim(parsed.positionals[0]));
+  const std::string account = console.FromUser(Trim(parsed.positionals[1]));
   IbanTreatment treatment = IbanTreatment::kNone;
   if (parsed.Has("--rules")) treatment = IbanTreatment::kRules;
-  if (parsed.Has("--check")) {
-    if (treatment != IbanTreatment::kNone) {
-      console.Error("--rules and --check exclude each other");
-      return kExitError;
-    }
-    treatment = IbanTreatment::kCheck;
-  }
+  if (parsed.Has("--check")) treatment = IbanTreatment::kCheck;
   if (blz.size() == 9 && (blz[8] == '*' || blz[8] == '+')) {
     const IbanTreatment typed =
         blz[8] == '*' ? IbanTreatment::kRules : IbanTreatment::kCheck;
     if (treatment != IbanTreatment::kNone && treatment != typed) {
-      console.Error("the ninth character of BLZ contradicts the option");
-      return kExitError;
+      return UsageError(kIbanCommand, console,
+                        "the ninth character of BLZ contradicts the option");
     }
     treatment = typed;
     blz.resize(8);
@@ -150,29 +144,29 @@ int RunIbanCommand(std::span<const std::string> args, Console& console) {
   // The derivation itself trusts its input; make sure it gets a bank code
   // and an account number, so that no IBAN is made of anything else.
   if (!IsBankCodeForm(blz)) {
-    return ReportRefusedInput(console, blz, account, treatment, -1);
+    return ReportRefusedInput(library, console, blz, account, treatment, -1);
   }
   const int form = AccountFormCode(account);
   if (form != 0) {
-    return ReportRefusedInput(console, blz, account, treatment, form);
+    return ReportRefusedInput(library, console, blz, account, treatment, form);
   }
   if (treatment == IbanTreatment::kNone) {
-    const int code = VelCheckTestBlzKto(WithDeletionRequest(blz).c_str(),
+    const int code = library.VelCheckTestBlzKto(WithDeletionRequest(blz).c_str(),
                                         account.c_str());
     if (IsDataErrorCode(code)) return ReportDataError(console, code);
     if (code >= -3 && code <= -1) {
-      return ReportRefusedInput(console, blz, account, treatment, code);
+      return ReportRefusedInput(library, console, blz, account, treatment, code);
     }
   }
 
   const std::string request = blz + TreatmentSuffix(treatment);
-  const IbanAnswer answer = InterpretIbanResult(LibraryText(VelCheckGetIban(
+  const IbanAnswer answer = InterpretIbanResult(LibraryText(library.VelCheckGetIban(
       request.c_str(), account.c_str(), parsed.Has("--paper") ? 1 : 0)));
   switch (answer.kind) {
     case IbanAnswer::Kind::kDataError:
       return ReportDataError(console, *answer.code);
     case IbanAnswer::Kind::kRefused: {
-      const std::string text = answer.code ? LibraryErrorMessage(*answer.code)
+      const std::string text = answer.code ? LibraryErrorMessage(library, *answer.code)
                                            : DescribeIbanRefusal(answer.refusal);
       if (console.json()) {
         JsonObject object;
@@ -210,30 +204,23 @@ int RunIbanCommand(std::span<const std::string> args, Console& console) {
   return kExitValid;
 }
 
-int RunTestIbanCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kTestIbanCommand, args, {}, 1, 64, console, &parsed,
-                      &status)) {
-    return status;
-  }
+int RunTestIbanCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
+  const LibraryFunctions& library = call.functions;
   const std::string iban =
-      console.FromUser(Trimmed(Joined(parsed.positionals, " ")));
-  return ReportTestCode(console, "iban", iban, VelCheckTestIban(iban.c_str()),
-                        /*strict=*/true);
+      console.FromUser(Trim(Joined(parsed.positionals, " ")));
+  return ReportTestCode(library, console, "iban", iban, library.VelCheckTestIban(iban.c_str()));
 }
 
-int RunCardCommand(std::span<const std::string> args, Console& console) {
-  ParsedArguments parsed;
-  int status = 0;
-  if (!PrepareCommand(kCardCommand, args, {}, 1, 64, console, &parsed,
-                      &status)) {
-    return status;
-  }
+int RunCardCommand(const CommandCall& call) {
+  Console& console = call.console;
+  const ParsedArguments& parsed = call.args;
+  const LibraryFunctions& library = call.functions;
   std::string number = console.FromUser(Joined(parsed.positionals, ""));
   std::erase(number, ' ');
-  return ReportTestCode(console, "number", number,
-                        VelCheckTestCC(number.c_str()), /*strict=*/true);
+  return ReportTestCode(library, console, "number", number,
+                        library.VelCheckTestCC(number.c_str()));
 }
 
 }  // namespace vel

@@ -3,16 +3,13 @@
 #ifndef VEL_TOOLS_VELCHECK_IBAN_COMMANDS_H_
 #define VEL_TOOLS_VELCHECK_IBAN_COMMANDS_H_
 
-#include <span>
-#include <string>
-
-#include "tools/velcheck/console.h"
+#include "tools/velcheck/command.h"
 
 namespace vel {
 
-int RunIbanCommand(std::span<const std::string> args, Console& console);
-int RunTestIbanCommand(std::span<const std::string> args, Console& console);
-int RunCardCommand(std::span<const std::string> args, Console& console);
+int RunIbanCommand(const CommandCall& call);
+int RunTestIbanCommand(const CommandCall& call);
+int RunCardCommand(const CommandCall& call);
 
 }  // namespace vel
 

@@ -1,6 +1,5 @@
 #include "tools/velcheck/library_calls.h"
 
-#include "VelCheck.h"
 #include "tools/velcheck/result_codes.h"
 
 namespace vel {
@@ -15,10 +14,10 @@ std::string LibraryText(const char* text) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
-std::string LibraryErrorMessage(int code) {
+std::string LibraryErrorMessage(const LibraryFunctions& functions, int code) {
   if (code == kNoDataPackageCode) return kNoDataPackageText;
   if (code == kServiceFailureCode) return kServiceFailureText;
-  const std::string text = LibraryText(VelCheckGetErrorMessage(code));
+  const std::string text = LibraryText(functions.VelCheckGetErrorMessage(code));
   switch (DataErrorOfText(text)) {
     case kNoDataPackageCode:
       return kNoDataPackageText;
@@ -27,11 +26,6 @@ std::string LibraryErrorMessage(int code) {
     default:
       return text;
   }
-}
-
-int LibraryAccountChecker::TestBlzKto(const std::string& blz,
-                                      const std::string& account) {
-  return VelCheckTestBlzKto(blz.c_str(), account.c_str());
 }
 
 }  // namespace vel

@@ -36,19 +36,6 @@ CodeMeaning InterpretCode(int code) {
   return meaning;
 }
 
-int ExitStatusFor(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::kValid:
-    case Verdict::kNoVerdict:
-      return kExitValid;
-    case Verdict::kInvalid:
-      return kExitInvalid;
-    case Verdict::kError:
-      break;
-  }
-  return kExitError;
-}
-
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
     case Verdict::kValid:

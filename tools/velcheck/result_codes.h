@@ -6,12 +6,9 @@
 
 #include <string>
 
-namespace vel {
+#include "tools/velcheck/exit_status.h"
 
-// Exit statuses of the tool.
-inline constexpr int kExitValid = 0;    // valid, or no verdict possible
-inline constexpr int kExitInvalid = 1;  // the input is not valid
-inline constexpr int kExitError = 2;    // usage error, data error
+namespace vel {
 
 // Codes the libraries give when no data package answers, and when the
 // service failed inside.
@@ -49,7 +46,6 @@ struct CodeMeaning {
 // classifies the rest.
 CodeMeaning InterpretCode(int code);
 
-int ExitStatusFor(Verdict verdict);
 // "valid", "no-verdict", "invalid", "error".
 const char* VerdictName(Verdict verdict);
 // "none", "no-successor", "successor".

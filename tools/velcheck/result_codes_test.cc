@@ -17,9 +17,9 @@ TEST(ResultCodesTest, InterpretsCodes) {
   using V = Verdict;
   const Case cases[] = {
       {0, 0, N::kNone, V::kValid, 0},
-      {1, 1, N::kNone, V::kNoVerdict, 0},
-      {3, 3, N::kNone, V::kNoVerdict, 0},
-      {4, 4, N::kNone, V::kNoVerdict, 0},
+      {1, 1, N::kNone, V::kNoVerdict, 3},
+      {3, 3, N::kNone, V::kNoVerdict, 3},
+      {4, 4, N::kNone, V::kNoVerdict, 3},
       {5, 5, N::kNone, V::kError, 2},
       {11, 11, N::kNone, V::kInvalid, 1},
       {13, 13, N::kNone, V::kInvalid, 1},
@@ -30,7 +30,7 @@ TEST(ResultCodesTest, InterpretsCodes) {
       {-3, -3, N::kNone, V::kInvalid, 1},
       {-4, -4, N::kNone, V::kError, 2},
       {100, 0, N::kNoSuccessor, V::kValid, 0},
-      {103, 3, N::kNoSuccessor, V::kNoVerdict, 0},
+      {103, 3, N::kNoSuccessor, V::kNoVerdict, 3},
       {113, 13, N::kNoSuccessor, V::kInvalid, 1},
       {200, 0, N::kSuccessor, V::kValid, 0},
       {213, 13, N::kSuccessor, V::kInvalid, 1},

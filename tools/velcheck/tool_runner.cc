@@ -55,6 +55,26 @@ std::vector<std::string> TempDir::List() const {
   return names;
 }
 
+CapturedStream::CapturedStream() : file_(std::tmpfile()) {
+  if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
+}
+
+CapturedStream::~CapturedStream() { std::fclose(file_); }
+
+std::string CapturedStream::Take() {
+  std::fflush(file_);
+  std::rewind(file_);
+  std::string text;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), file_)) > 0) {
+    text.append(buffer, n);
+  }
+  std::rewind(file_);
+  if (ftruncate(fileno(file_), 0) != 0) throw std::runtime_error("ftruncate failed");
+  return text;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -97,6 +117,7 @@ ToolResult RunTool(const std::string& program, const ToolRun& run) {
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0) _exit(126);
+    if (!run.directory.empty() && chdir(run.directory.c_str()) != 0) _exit(125);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);

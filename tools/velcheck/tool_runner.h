@@ -4,6 +4,7 @@
 #ifndef VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
 #define VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct ToolRun {
   // Variables to set (a value) or to remove (nullopt) for the child.
   std::map<std::string, std::optional<std::string>> env;
   std::string input;  // standard input
+  std::string directory;  // working directory; empty: the caller's
 };
 
 // Runs `program` as described; throws std::runtime_error when the process
@@ -45,6 +47,23 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// A temporary file that stands for standard output or error of a command
+// run inside the test's process.
+class CapturedStream {
+ public:
+  CapturedStream();
+  ~CapturedStream();
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+
+  FILE* file() const { return file_; }
+  // Everything written so far; the stream is emptied.
+  std::string Take();
+
+ private:
+  FILE* file_;
 };
 
 // Splits `text` into lines (without their "\n"); a last line without "\n"

@@ -4,117 +4,17 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "VelUpdate.h"
+#include "tools/velcheck/command.h"
 
 namespace vel {
 
 namespace {
-
-constexpr const char kUsage[] =
-    "usage: velcheck update USER PASSWORD [--proxy HOST:PORT]"
-    " [--timeout SECONDS]\n"
-    "                       [--check-only] [--no-activate]\n"
-    "  Asks the update server for new bank data, downloads it, checks its\n"
-    "  signature, unpacks it into the data directory and activates it.\n"
-    "  PASSWORD \"-\" reads the password from VELCHECK_UPDATE_PASSWORD.\n"
-    "  --proxy HOST:PORT   send the requests through this HTTP proxy\n"
-    "  --timeout SECONDS   give up after this long without an answer\n"
-    "  --check-only        only ask whether a package is available\n"
-    "  --no-activate       stop after unpacking\n";
-
-struct Arguments {
-  std::string user;
-  std::string password;
-  std::string proxy_host;
-  int proxy_port = 0;
-  int timeout = -1;  // not given
-  bool check_only = false;
-  bool no_activate = false;
-  bool help = false;
-};
-
-// Latin-1 text of the library as UTF-8.
-std::string ToUtf8(std::string_view latin1) {
-  std::string out;
-  for (char c : latin1) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      out.push_back(c);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
-}
 
 bool ParseNumber(std::string_view text, int low, int high, int* value) {
   const char* end = text.data() + text.size();
   const auto [stop, status] = std::from_chars(text.data(), end, *value);
   return !text.empty() && status == std::errc() && stop == end &&
          *value >= low && *value <= high;
-}
-
-bool ParseArguments(int argc, char** argv, Arguments* args,
-                    std::string* error) {
-  int positional = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      args->help = true;
-      return true;
-    }
-    if (arg == "--check-only") {
-      args->check_only = true;
-    } else if (arg == "--no-activate") {
-      args->no_activate = true;
-    } else if (arg == "--proxy" || arg == "--timeout") {
-      if (i + 1 >= argc) {
-        *error = std::string(arg) + " needs a value";
-        return false;
-      }
-      const std::string_view value = argv[++i];
-      if (arg == "--timeout") {
-        if (!ParseNumber(value, 0, 86400, &args->timeout)) {
-          *error = "--timeout needs seconds from 0 to 86400";
-          return false;
-        }
-        continue;
-      }
-      const size_t colon = value.rfind(':');
-      if (colon == std::string_view::npos || colon == 0 ||
-          !ParseNumber(value.substr(colon + 1), 1, 65535, &args->proxy_port)) {
-        *error = "--proxy needs HOST:PORT";
-        return false;
-      }
-      args->proxy_host = std::string(value.substr(0, colon));
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      *error = "unknown option " + std::string(arg);
-      return false;
-    } else if (positional == 0) {
-      args->user = std::string(arg);
-      ++positional;
-    } else if (positional == 1) {
-      args->password = std::string(arg);
-      ++positional;
-    } else {
-      *error = "too many arguments";
-      return false;
-    }
-  }
-  if (positional != 2) {
-    *error = "USER and PASSWORD are required";
-    return false;
-  }
-  if (args->password == "-") {
-    const char* from_environment = std::getenv("VELCHECK_UPDATE_PASSWORD");
-    if (from_environment == nullptr) {
-      *error = "PASSWORD \"-\" needs VELCHECK_UPDATE_PASSWORD";
-      return false;
-    }
-    args->password = from_environment;
-  }
-  return true;
 }
 
 // Downloaded name with the extension replaced by ".lbd", as the unpacking
@@ -128,82 +28,120 @@ std::string UnpackedName(const std::string& name) {
   return name + ".lbd";
 }
 
-int Refused(FILE* err, const UpdateLibrary& library, const char* step,
-            const std::string& detail) {
-  std::fprintf(err, "velcheck update: %s failed: %s\n", step,
-               ToUtf8(detail).c_str());
-  std::fprintf(err, "  %s\n", ToUtf8(library.get_last_error()).c_str());
-  return 1;
+int Refused(const Console& console, const LibraryFunctions& library,
+            const char* step, const std::string& detail) {
+  console.Error(std::string("update: ") + step + " failed: " + detail);
+  console.ErrorDetail("  " + std::string(library.VelUpdateGetLastError()));
+  return kExitInvalid;
 }
 
 }  // namespace
 
-UpdateLibrary VelUpdateLibrary() {
-  return UpdateLibrary{VelUpdateGetErrorMessage, VelUpdateGetLastError,
-                       VelUpdateGetCurrentFileName, VelUpdateSetProxy,
-                       VelUpdateSetTimeout, VelUpdateServerCheck,
-                       VelUpdateServerDownload, VelUpdateUnpack,
-                       VelUpdateActivate};
-}
-
-int RunUpdateCommand(int argc, char** argv, FILE* out, FILE* err) {
-  return RunUpdateCommand(argc, argv, out, err, VelUpdateLibrary());
-}
-
-int RunUpdateCommand(int argc, char** argv, FILE* out, FILE* err,
-                     const UpdateLibrary& library) {
-  Arguments args;
-  std::string error;
-  if (!ParseArguments(argc, argv, &args, &error)) {
-    std::fprintf(err, "velcheck update: %s\n%s", error.c_str(), kUsage);
-    return 2;
+bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
+                         std::string* error) {
+  UpdateArguments result;
+  result.user = parsed.positionals[0];
+  result.password = parsed.positionals[1];
+  if (const std::optional<std::string> timeout = parsed.Value("--timeout")) {
+    if (!ParseNumber(*timeout, 0, 86400, &result.timeout)) {
+      *error = "--timeout needs seconds from 0 to 86400";
+      return false;
+    }
   }
-  if (args.help) {
-    std::fputs(kUsage, out);
-    return 0;
+  if (const std::optional<std::string> proxy = parsed.Value("--proxy")) {
+    const std::string_view value = *proxy;
+    const size_t colon = value.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        !ParseNumber(value.substr(colon + 1), 1, 65535, &result.proxy_port)) {
+      *error = "--proxy needs HOST:PORT";
+      return false;
+    }
+    result.proxy_host = std::string(value.substr(0, colon));
+  }
+  result.check_only = parsed.Has("--check-only");
+  result.no_activate = parsed.Has("--no-activate");
+  if (result.password == "-") {
+    const char* from_environment = std::getenv("VELCHECK_UPDATE_PASSWORD");
+    if (from_environment == nullptr) {
+      *error = "PASSWORD \"-\" needs VELCHECK_UPDATE_PASSWORD";
+      return false;
+    }
+    result.password = from_environment;
+  }
+  *args = result;
+  return true;
+}
+
+namespace {
+
+int RunUpdateCommand(const CommandCall& call) {
+  const Console& console = call.console;
+  const LibraryFunctions& library = call.functions;
+  UpdateArguments args;
+  std::string error;
+  if (!ReadUpdateArguments(call.args, &args, &error)) {
+    return UsageError(kUpdateCommand, console, error);
   }
   if (!args.proxy_host.empty()) {
-    library.set_proxy(args.proxy_host.c_str(), args.proxy_port);
+    library.VelUpdateSetProxy(args.proxy_host.c_str(), args.proxy_port);
   }
-  if (args.timeout >= 0) library.set_timeout(args.timeout);
+  if (args.timeout >= 0) library.VelUpdateSetTimeout(args.timeout);
 
   const std::string offered =
-      library.server_check(args.user.c_str(), args.password.c_str());
-  std::fprintf(out, "check: %s\n", ToUtf8(offered).c_str());
+      library.VelUpdateServerCheck(args.user.c_str(), args.password.c_str());
+  console.Line("check: " + offered);
   if (offered.empty() || offered[0] != '+') {
-    std::fprintf(err, "velcheck update: no package available: %s\n",
-                 ToUtf8(offered).c_str());
-    return 1;
+    console.Error("update: no package available: " + offered);
+    return kExitInvalid;
   }
-  if (args.check_only) return 0;
+  if (args.check_only) return kExitValid;
 
   const std::string downloaded =
-      library.server_download(args.user.c_str(), args.password.c_str());
-  std::fprintf(out, "download: %s\n", ToUtf8(downloaded).c_str());
+      library.VelUpdateServerDownload(args.user.c_str(), args.password.c_str());
+  console.Line("download: " + downloaded);
   if (downloaded.empty() || downloaded[0] != '+') {
-    return Refused(err, library, "download", downloaded);
+    return Refused(console, library, "download", downloaded);
   }
   const std::string file_name = downloaded.substr(1);
 
-  const int unpacked = library.unpack(file_name.c_str());
-  std::fprintf(out, "unpack: %s -> %d %s\n", ToUtf8(file_name).c_str(),
-               unpacked, ToUtf8(library.get_error_message(unpacked)).c_str());
+  const int unpacked = library.VelUpdateUnpack(file_name.c_str());
+  console.Line("unpack: " + file_name + " -> " + std::to_string(unpacked) + " " +
+               library.VelUpdateGetErrorMessage(unpacked));
   if (unpacked != 0) {
-    return Refused(err, library, "unpack", std::to_string(unpacked));
+    return Refused(console, library, "unpack", std::to_string(unpacked));
   }
   const std::string package = UnpackedName(file_name);
-  if (args.no_activate) return 0;
+  if (args.no_activate) return kExitValid;
 
-  const int activated = library.activate(package.c_str());
-  std::fprintf(out, "activate: %s -> %d %s\n", ToUtf8(package).c_str(),
-               activated,
-               ToUtf8(library.get_error_message(activated)).c_str());
+  const int activated = library.VelUpdateActivate(package.c_str());
+  console.Line("activate: " + package + " -> " + std::to_string(activated) +
+               " " + library.VelUpdateGetErrorMessage(activated));
   if (activated != 0) {
-    return Refused(err, library, "activate", std::to_string(activated));
+    return Refused(console, library, "activate", std::to_string(activated));
   }
-  std::fprintf(out, "loaded: %s\n",
-               ToUtf8(library.get_current_file_name()).c_str());
-  return 0;
+  console.Line(std::string("loaded: ") + library.VelUpdateGetCurrentFileName());
+  return kExitValid;
 }
+
+constexpr ArgumentDef kUpdateArguments[] = {{"USER"}, {"PASSWORD"}};
+constexpr OptionDef kUpdateOptions[] = {
+    {"--proxy", true, '\0', "HOST:PORT", "send the requests through this HTTP proxy"},
+    {"--timeout", true, '\0', "SECONDS", "give up after this long without an answer"},
+    {"--check-only", false, '\0', "", "only ask whether a package is available"},
+    {"--no-activate", false, '\0', "", "stop after unpacking"},
+};
+
+}  // namespace
+
+const CommandInfo kUpdateCommand = {
+    "update",
+    "Fetches, checks and activates new bank data.",
+    "Asks the update server for new bank data, downloads it, checks its\n"
+    "signature, unpacks it into the data directory and activates it.\n"
+    "PASSWORD \"-\" reads the password from VELCHECK_UPDATE_PASSWORD.\n"
+    "\n"
+    "Exit status: 0 updated (with --check-only: a package is offered); 1 a\n"
+    "step was refused; 2 usage error.\n",
+    kUpdateArguments, kUpdateOptions, ToolLibrary::kUpdate, RunUpdateCommand};
 
 }  // namespace vel

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/tool_runner.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,38 +55,34 @@ int Activate(const char* name) {
   return g_script->activate;
 }
 
-const UpdateLibrary kScripted = {ErrorMessage, LastError, Current, SetProxy,
-                                 SetTimeout,   Check,     Download, Unpack,
-                                 Activate};
+LibraryFunctions Scripted() {
+  LibraryFunctions functions;
+  functions.VelUpdateGetErrorMessage = ErrorMessage;
+  functions.VelUpdateGetLastError = LastError;
+  functions.VelUpdateGetCurrentFileName = Current;
+  functions.VelUpdateSetProxy = SetProxy;
+  functions.VelUpdateSetTimeout = SetTimeout;
+  functions.VelUpdateServerCheck = Check;
+  functions.VelUpdateServerDownload = Download;
+  functions.VelUpdateUnpack = Unpack;
+  functions.VelUpdateActivate = Activate;
+  return functions;
+}
 
 class UpdateCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { g_script = &script_; }
   void TearDown() override { g_script = nullptr; }
 
-  int RunCommand(std::vector<std::string> args) {
-    args.insert(args.begin(), "update");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    const int status = RunUpdateCommand(static_cast<int>(argv.size()),
-                                        argv.data(), out, err, kScripted);
-    out_ = Slurp(out);
-    err_ = Slurp(err);
+  // Runs the command as on a UTF-8 terminal.
+  int RunCommand(const std::vector<std::string>& args) {
+    CapturedStream out;
+    CapturedStream err;
+    Console console(out.file(), err.file(), TerminalEncoding(true));
+    const int status = vel::RunCommand(kUpdateCommand, args, console, Scripted());
+    out_ = out.Take();
+    err_ = err.Take();
     return status;
-  }
-
-  static std::string Slurp(FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-      text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
   }
 
   Script script_;

@@ -71,7 +71,7 @@ TEST_F(VelcheckDataTest, ChecksAccounts) {
        "Kontonummer ist ung\xFCltig (falsche Pr\xFC" "fziffer); BLZ wird "
        "demn\xE4" "chst ung\xFCltig; Nachfolge-BLZ bekannt"},
       {"10060198+", "1234567890", 213, 1, nullptr},
-      {"10010424", "1234", 3, 0, "Diese Bank verwendet keine Pr\xFC" "fziffern"},
+      {"10010424", "1234", 3, 3, "Diese Bank verwendet keine Pr\xFC" "fziffern"},
       {"10010424", "0", 14, 1, "Kontonummer darf nicht null sein"},
       {"37040044", "12345678901", 11, 1,
        "Kontonummer ist zu lang (maximal zehn Stellen)"},
@@ -106,7 +106,7 @@ TEST_F(VelcheckDataTest, ChecksInJson) {
             "Nachfolge-BLZ bekannt\",\"result\":\"invalid\",\"deletion\":"
             "\"successor\"}\n");
   const ToolResult no_check = Run({"check", "--json", "10010424", "77"});
-  EXPECT_EQ(no_check.status, 0);
+  EXPECT_EQ(no_check.status, 3);
   EXPECT_TRUE(Contains(no_check.out, "\"code\":3,")) << no_check.out;
   EXPECT_TRUE(Contains(no_check.out, "\"result\":\"no-verdict\"")) << no_check.out;
 }
@@ -194,8 +194,8 @@ TEST_F(VelcheckDataTest, TestsIbansAndCards) {
       {{"card", "4000 0000 0000 0002"}, 0, 0},
       {{"card", "4000000000000001"}, 1, 13},
       {{"card", "4111x"}, 1, 12},
-      // No card family has this prefix: no check known, not valid either.
-      {{"card", "5600000000000000"}, 1, 1},
+      // No card family has this prefix: no check known, no verdict.
+      {{"card", "5600000000000000"}, 3, 1},
   };
   for (const auto& c : cases) {
     const ToolResult result = Run(c.args);
@@ -339,8 +339,11 @@ TEST_F(VelcheckDataTest, BulkMode) {
       << lines[2];
   EXPECT_TRUE(Contains(lines[3], "\"result\":\"invalid\"")) << lines[3];
 
-  const ToolResult clean = Run({"bulk"}, {}, "37040044;532013000\n10010424;55\n");
+  const ToolResult clean = Run({"bulk"}, {}, "37040044;532013000\n");
   EXPECT_EQ(clean.status, 0);
+  const ToolResult no_verdict =
+      Run({"bulk"}, {}, "37040044;532013000\n10010424;55\n");
+  EXPECT_EQ(no_verdict.status, 3);
   const ToolResult invalid = Run({"bulk"}, {}, "37040044;532013000\n99999999;1\n");
   EXPECT_EQ(invalid.status, 1);
 }

@@ -33,11 +33,11 @@ class VelcheckProcessTest : public ::testing::Test {
   // test's environment, the C locale unless `env` says otherwise, and a
   // private directory for temporary files.
   ToolResult Run(std::vector<std::string> args, Env env = {},
-                 std::string input = "") {
+                 std::string input = "", std::string directory = "") {
     ToolRun run;
+    run.directory = std::move(directory);
     run.args = std::move(args);
     run.env = {{"VELCHECK_CONF", std::nullopt},
-               {"VELCHECK_TOOL_RESTART", std::nullopt},
                {"LC_ALL", "C"},
                {"TMPDIR", tmp_.path()}};
     for (auto& [name, value] : env) run.env[name] = value;
@@ -173,6 +173,18 @@ TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
   EXPECT_TRUE(Contains(empty.err, "VELCHECK_CONF"));
 }
 
+// The tool reads the configuration file itself and hands the directory on:
+// a byte-order mark, quotes and a path relative to the file work.
+TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
+  const std::string file = tmp_.Write(
+      "VelCheck.conf", "\xEF\xBB\xBF[Directories]\ndata=\"../" +
+                           fixture_.path().substr(fixture_.path().rfind('/') + 1) +
+                           "\"\n");
+  const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(Contains(result.out, "fixture 1")) << result.out;
+}
+
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
   const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
   EXPECT_EQ(missing.status, 2);
@@ -264,6 +276,143 @@ TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(Contains(missing.err, "nothing.txt: No such file or directory"))
       << missing.err;
+}
+
+// A shared object planted as the newest data package in the working
+// directory runs its constructor only when the tool is pointed at that
+// directory: never with --data naming another one, a configuration naming
+// another one, the default of the build, or a configuration that names no
+// directory at all (which would make the libraries search the working
+// directory).
+TEST_F(VelcheckProcessTest, NeverLoadsAPackageItWasNotPointedAt) {
+  TempDir planted;
+  std::filesystem::copy_file(VELCHECK_PLANTED_PACKAGE,
+                             planted.path() + "/SERV9999.lbd");
+  const std::string marker = planted.path() + "/planted-package-ran";
+  const std::string no_directory = tmp_.Write("none.conf", "[Directories]\n");
+  const std::string empty_directory =
+      tmp_.Write("empty.conf", "[Directories]\ndata=\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Env env;
+    int status;
+  };
+  const Case cases[] = {
+      {"--data", {"--data", fixture_.path(), "version"}, {}, 0},
+      {"--data, JSON", {"--json", "--data", fixture_.path(), "version"}, {}, 0},
+      {"configuration", {"version"},
+       {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}}, 0},
+      {"default of the build", {"version"}, {}, -1},
+      {"configuration without directory", {"version"},
+       {{"VELCHECK_CONF", no_directory}}, 2},
+      {"configuration with an empty directory", {"check", "1", "2"},
+       {{"VELCHECK_CONF", empty_directory}}, 2},
+      {"configuration file missing", {"version"},
+       {{"VELCHECK_CONF", planted.path() + "/missing.conf"}}, 2},
+  };
+  for (const Case& c : cases) {
+    const ToolResult result = Run(c.args, c.env, "", planted.path());
+    EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
+    if (c.status >= 0) {
+      EXPECT_EQ(result.status, c.status) << c.name << result.err;
+    }
+    if (c.status == 0) {
+      EXPECT_TRUE(Contains(result.out, "fixture 1")) << c.name;
+    }
+    if (c.status == 2) {
+      EXPECT_TRUE(Contains(result.err, "names no data directory"))
+          << c.name << ": " << result.err;
+    }
+    std::filesystem::remove(marker);
+  }
+  // The planted object does run when the tool is pointed at its directory:
+  // the cases above would have seen it.
+  Run({"--data", planted.path(), "version"}, {}, "", planted.path());
+  EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+TEST_F(VelcheckProcessTest, VersionOptionIsTheVersionCommand) {
+  const Env env = {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}};
+  const ToolResult command = Run({"version"}, env);
+  const ToolResult option = Run({"--version"}, env);
+  EXPECT_EQ(option.status, 0) << option.err;
+  EXPECT_EQ(option.out, command.out);
+  EXPECT_TRUE(Contains(option.out, "fixture 1"));
+  EXPECT_EQ(Run({"--json", "--version"}, env).out,
+            Run({"--json", "version"}, env).out);
+  const ToolResult extra = Run({"--version", "x"}, env);
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_TRUE(Contains(extra.err, "too many arguments")) << extra.err;
+}
+
+// Every command's help comes from its declarations: the synopsis, the
+// options with their values, the common options.
+TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
+  struct Case {
+    const char* command;
+    const char* synopsis;
+    const char* option_line;
+  };
+  const Case cases[] = {
+      {"check", "usage: velcheck check BLZ ACCOUNT\n", nullptr},
+      {"bulk", "usage: velcheck bulk [FILE]\n", nullptr},
+      {"search", "usage: velcheck search PATTERN... [--full] [--words]\n",
+       "  -w, --words  a word must match"},
+      {"workdays",
+       "usage: velcheck workdays YEAR PERIOD [--saturdays] [--holidays LIST] "
+       "[--from-today]\n",
+       "      --holidays LIST  optional holidays"},
+      {"dtaus", "usage: velcheck dtaus check FILE\n", nullptr},
+      {"update",
+       "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
+       "SECONDS] [--check-only] [--no-activate]\n",
+       "      --timeout SECONDS  give up"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult help = Run({"help", c.command});
+    EXPECT_EQ(help.status, 0) << c.command;
+    EXPECT_EQ(help.out.rfind(c.synopsis, 0), 0u) << help.out;
+    if (c.option_line != nullptr) {
+      EXPECT_TRUE(Contains(help.out, c.option_line)) << help.out;
+    }
+    EXPECT_TRUE(Contains(help.out, "Common options:\n")) << c.command;
+    EXPECT_EQ(Run({c.command, "--help"}).out, help.out) << c.command;
+  }
+  const ToolResult overview = Run({"help"});
+  for (const char* command : {"workdays", "dtaus", "update"}) {
+    EXPECT_TRUE(Contains(overview.out, std::string("\n  ") + command + " "))
+        << command;
+  }
+  EXPECT_TRUE(Contains(overview.out, "  2  usage error")) << overview.out;
+}
+
+// One exit-status table: no data package is 2 for every command, a usage
+// error is 2 before anything is loaded.
+TEST_F(VelcheckProcessTest, SameSituationSameStatusInEveryCommand) {
+  const std::string file = tmp_.Write("zahlung.dta", "x");
+  const std::vector<std::vector<std::string>> no_data = {
+      {"check", "37040044", "532013000"},
+      {"workdays", "2024", "year"},
+      {"dtaus", "check", file},
+  };
+  for (const auto& command : no_data) {
+    std::vector<std::string> args = {"--data", empty_.path()};
+    args.insert(args.end(), command.begin(), command.end());
+    const ToolResult result = Run(args);
+    EXPECT_EQ(result.status, 2) << command[0] << ": " << result.err;
+    EXPECT_TRUE(Contains(result.err, "(from --data)")) << result.err;
+  }
+  for (const auto& usage : std::vector<std::vector<std::string>>{
+           {"workdays", "2024"},
+           {"workdays", "2024", "1", "--holidays", "easter"},
+           {"dtaus", "pruefe", "x"},
+           {"update", "kunde"},
+           {"update", "kunde", "geheim", "--timeout", "soon"}}) {
+    const ToolResult result = Run(usage);
+    EXPECT_EQ(result.status, 2) << usage.back();
+    EXPECT_TRUE(Contains(result.err, "usage: velcheck " + usage[0])) << result.err;
+  }
 }
 
 }  // namespace

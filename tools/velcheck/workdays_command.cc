@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VelArbeit.h"
+#include "tools/velcheck/command.h"
 
 namespace vel {
 
@@ -27,20 +28,6 @@ const int kHolidayNameCount =
     static_cast<int>(sizeof(kHolidayNames) / sizeof(kHolidayNames[0]));
 
 namespace {
-
-constexpr const char kUsage[] =
-    "usage: velcheck workdays YEAR PERIOD [--saturdays] [--holidays LIST]"
-    " [--from-today] [--json]\n"
-    "  PERIOD      year | 1..12 (month) | q1..q4 (quarter)\n"
-    "              | 41..44 (quarter) | 101..112 (month from today)\n"
-    "  --saturdays     Saturdays are working days\n"
-    "  --holidays LIST optional holidays, comma-separated names or bit masks:\n"
-    "                  epiphany, ascension, corpus-christi, peace-festival,\n"
-    "                  assumption, reformation, all-saints, all-souls,\n"
-    "                  repentance, christmas-eve, new-years-eve, all, none\n"
-    "  --from-today    count the month from today (from tomorrow after"
-    " 12:00)\n"
-    "  --json          print the answer as one JSON object\n";
 
 // Lower case, with '_' read as '-'.
 std::string Normalise(std::string_view text) {
@@ -125,112 +112,93 @@ bool ParsePeriod(std::string_view text, int* period, std::string* error) {
   return false;
 }
 
-bool ParseWorkdaysArguments(int argc, char** argv, WorkdaysArguments* args,
-                            std::string* error) {
-  *args = WorkdaysArguments{};
-  bool from_today = false;
-  int positional = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-    if (arg == "--help" || arg == "-h") {
-      args->help = true;
-      return true;
-    }
-    if (arg == "--saturdays") {
-      args->saturdays = true;
-    } else if (arg == "--from-today") {
-      from_today = true;
-    } else if (arg == "--json") {
-      args->json = true;
-    } else if (arg == "--holidays" || arg.starts_with("--holidays=")) {
-      std::string_view list;
-      if (arg == "--holidays") {
-        if (i + 1 >= argc || argv[i + 1] == nullptr) {
-          *error = "--holidays needs a list";
-          return false;
-        }
-        list = argv[++i];
-      } else {
-        list = arg.substr(sizeof("--holidays=") - 1);
-      }
-      int bits = 0;
-      if (!ParseHolidayList(list, &bits, error)) return false;
-      args->holidays |= bits;
-    } else if (arg.size() > 1 && arg[0] == '-' &&
-               !std::isdigit(static_cast<unsigned char>(arg[1]))) {
-      *error = "unknown option: " + std::string(arg);
-      return false;
-    } else if (positional == 0) {
-      if (!ParseDecimal(arg, &args->year)) {
-        *error = "YEAR must be a whole number: " + std::string(arg);
-        return false;
-      }
-      ++positional;
-    } else if (positional == 1) {
-      if (!ParsePeriod(arg, &args->period, error)) return false;
-      ++positional;
-    } else {
-      *error = "too many arguments: " + std::string(arg);
-      return false;
-    }
-  }
-  if (positional < 2) {
-    *error = positional == 0 ? "YEAR and PERIOD are missing"
-                             : "PERIOD is missing";
+bool ReadWorkdaysArguments(const ParsedArguments& parsed,
+                           WorkdaysArguments* args, std::string* error) {
+  WorkdaysArguments result;
+  const std::string& year = parsed.positionals[0];
+  if (!ParseDecimal(year, &result.year)) {
+    *error = "YEAR must be a whole number: " + year;
     return false;
   }
-  if (from_today) {
-    if (args->period < 1 || args->period > 12) {
+  if (!ParsePeriod(parsed.positionals[1], &result.period, error)) return false;
+  result.saturdays = parsed.Has("--saturdays");
+  for (const std::string& list : parsed.Values("--holidays")) {
+    int bits = 0;
+    if (!ParseHolidayList(list, &bits, error)) return false;
+    result.holidays |= bits;
+  }
+  if (parsed.Has("--from-today")) {
+    if (result.period < 1 || result.period > 12) {
       *error = "--from-today needs a month 1..12 as PERIOD";
       return false;
     }
-    args->period = VEL_ARBEIT_MONTH_FROM_TODAY(args->period);
+    result.period = VEL_ARBEIT_MONTH_FROM_TODAY(result.period);
   }
+  *args = result;
   return true;
 }
 
-int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err) {
-  return RunWorkdaysCommandWith(argc, argv, out, err, &VelArbeitArbeitstage);
-}
+namespace {
 
-int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
-                           ArbeitstageFunction count) {
+int RunWorkdaysCommand(const CommandCall& call) {
+  Console& console = call.console;
   WorkdaysArguments args;
   std::string error;
-  if (!ParseWorkdaysArguments(argc, argv, &args, &error)) {
-    std::fprintf(err, "workdays: %s\n%s", error.c_str(), kUsage);
-    return 2;
+  if (!ReadWorkdaysArguments(call.args, &args, &error)) {
+    return UsageError(kWorkdaysCommand, console, error);
   }
-  if (args.help) {
-    std::fputs(kUsage, out);
-    return 0;
-  }
-  const int days =
-      count(args.year, args.period, args.saturdays ? 1 : 0, args.holidays);
+  const int days = call.functions.VelArbeitArbeitstage(
+      args.year, args.period, args.saturdays ? 1 : 0, args.holidays);
   if (days == VEL_ARBEIT_INVALID_PARAMETERS) {
-    std::fprintf(err,
-                 "workdays: no such period %d in year %d (year must be 1 to "
-                 "9999)\n",
-                 args.period, args.year);
-    return 1;
+    console.Error("workdays: no such period " + std::to_string(args.period) +
+                  " in year " + std::to_string(args.year) +
+                  " (year must be 1 to 9999)");
+    return kExitInvalid;
   }
   if (days < 0) {
-    std::fprintf(err,
-                 "workdays: the working-days service is not available "
-                 "(result %d; is a data package installed?)\n",
-                 days);
-    return 1;
+    console.Error("workdays: the working-days service is not available "
+                  "(result " + std::to_string(days) +
+                  "; is a data package installed?)");
+    PrintDataDirectoryNote(console);
+    return kExitError;
   }
-  if (args.json) {
-    std::fprintf(out,
-                 "{\"year\":%d,\"period\":%d,\"saturdays\":%s,"
-                 "\"holidays\":%d,\"workdays\":%d}\n",
-                 args.year, args.period, args.saturdays ? "true" : "false",
-                 args.holidays, days);
+  if (console.json()) {
+    JsonObject object;
+    object.AddInteger("year", args.year)
+        .AddInteger("period", args.period)
+        .AddBool("saturdays", args.saturdays)
+        .AddInteger("holidays", args.holidays)
+        .AddInteger("workdays", days);
+    console.Json(object);
   } else {
-    std::fprintf(out, "%d\n", days);
+    console.Line(std::to_string(days));
   }
-  return 0;
+  return kExitValid;
 }
+
+constexpr ArgumentDef kWorkdaysArguments[] = {{"YEAR"}, {"PERIOD"}};
+constexpr OptionDef kWorkdaysOptions[] = {
+    {"--saturdays", false, '\0', "", "Saturdays are working days"},
+    {"--holidays", true, '\0', "LIST",
+     "optional holidays, comma-separated names or bit masks:\n"
+     "epiphany, ascension, corpus-christi, peace-festival,\n"
+     "assumption, reformation, all-saints, all-souls,\n"
+     "repentance, christmas-eve, new-years-eve, all, none"},
+    {"--from-today", false, '\0', "",
+     "count the month from today (from tomorrow after 12:00)"},
+};
+
+}  // namespace
+
+const CommandInfo kWorkdaysCommand = {
+    "workdays",
+    "Counts bank working days in a period.",
+    "PERIOD is year, 1..12 (month), q1..q4 (quarter), 41..44 (quarter) or\n"
+    "101..112 (month from today). --holidays may be given more than once.\n"
+    "\n"
+    "Exit status: 0 counted; 1 no such period in that year (the year must be\n"
+    "1 to 9999); 2 usage error, or no working-days service.\n",
+    kWorkdaysArguments, kWorkdaysOptions, ToolLibrary::kArbeit,
+    RunWorkdaysCommand};
 
 }  // namespace vel

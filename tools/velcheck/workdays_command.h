@@ -1,21 +1,25 @@
-// The "workdays" subcommand of velcheck: counts bank working days through
+// The "workdays" command of velcheck: counts bank working days through
 // the public C interface of libVelArbeit.
 //
 //   workdays YEAR PERIOD [--saturdays] [--holidays LIST] [--from-today]
-//            [--json]
 //
 // PERIOD is "year", a month 1..12, a quarter q1..q4, or a raw period number
 // of the library (0, 1..12, 41..44, 101..112). --from-today turns a month
 // into "that month counted from today". LIST is a comma-separated list of
 // holiday names (see kHolidayNames) or bit masks (decimal or 0x hex, at most
 // 0x7FF); --holidays may be given more than once, and all are combined.
-// --json prints the answer as one JSON object on one line.
+// The command is declared as kWorkdaysCommand (command.h). It prints the
+// number of working days, with --json one object
+//   {"year":2024,"period":41,"saturdays":false,"holidays":0,"workdays":63}
+// and exits with 0; a count the library refuses (undefined period, year
+// outside 1..9999) exits with 1, no working-days service with 2.
 #ifndef VEL_TOOLS_VELCHECK_WORKDAYS_COMMAND_H_
 #define VEL_TOOLS_VELCHECK_WORKDAYS_COMMAND_H_
 
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "tools/velcheck/command_line.h"
 
 namespace vel {
 
@@ -25,8 +29,6 @@ struct WorkdaysArguments {
   int period = 0;
   bool saturdays = false;
   int holidays = 0;
-  bool json = false;
-  bool help = false;  // --help was given; nothing else is valid then
 };
 
 // One optional holiday a person can name, with its selector bit.
@@ -50,26 +52,11 @@ bool ParseHolidayList(std::string_view text, int* bits, std::string* error);
 // judges them.
 bool ParsePeriod(std::string_view text, int* period, std::string* error);
 
-// Reads the arguments after the subcommand name (argv[0] is "workdays").
-// Returns false with a message in `error` on a usage error.
-bool ParseWorkdaysArguments(int argc, char** argv, WorkdaysArguments* args,
-                            std::string* error);
-
-// The count function the command calls; VelArbeitArbeitstage by default.
-using ArbeitstageFunction = int (*)(int year, int period, int saturdays,
-                                    int holidays);
-
-// Runs the subcommand: prints the number of working days and a newline to
-// `out` and returns 0; with --json the line is
-//   {"year":2024,"period":41,"saturdays":false,"holidays":0,"workdays":63}
-// A usage error prints a message and the usage to `err` and returns 2; a
-// count the library refuses (undefined period, year outside 1..9999, or no
-// working-days service loaded) prints a message to `err` and returns 1.
-// --help prints the usage to `out` and returns 0.
-int RunWorkdaysCommand(int argc, char** argv, FILE* out, FILE* err);
-// The same with another count function (tests).
-int RunWorkdaysCommandWith(int argc, char** argv, FILE* out, FILE* err,
-                           ArbeitstageFunction count);
+// Reads the parsed command line (two positionals, the options of
+// kWorkdaysCommand) into `args`. Returns false with a message in `error`
+// for a value it cannot read.
+bool ReadWorkdaysArguments(const ParsedArguments& parsed,
+                           WorkdaysArguments* args, std::string* error);
 
 }  // namespace vel
 

@@ -9,28 +9,28 @@
 #include <gtest/gtest.h>
 
 #include "VelArbeit.h"
+#include "tools/velcheck/command.h"
+#include "tools/velcheck/data_config.h"
+#include "tools/velcheck/tool_runner.h"
 
 namespace vel {
 namespace {
 
-// An argv built from literals; argv[0] is the subcommand name.
-class Argv {
- public:
-  Argv(std::initializer_list<const char*> args) {
-    strings_.push_back("workdays");
-    for (const char* arg : args) strings_.push_back(arg);
-    for (std::string& s : strings_) pointers_.push_back(s.data());
-    pointers_.push_back(nullptr);
+// The command line after "workdays" as the frame parses it, read into
+// `args`; false with `error` when the frame or the command refuses it.
+bool ParseWorkdays(const std::vector<std::string>& command_line,
+                   WorkdaysArguments* args, bool* json, std::string* error) {
+  CapturedStream out;
+  CapturedStream err;
+  Console console(out.file(), err.file(), TerminalEncoding(false));
+  ParsedArguments parsed;
+  if (ParseCommand(kWorkdaysCommand, command_line, console, &parsed)) {
+    *error = err.Take();
+    return false;
   }
-  Argv(const Argv&) = delete;
-  Argv& operator=(const Argv&) = delete;
-  int argc() const { return static_cast<int>(strings_.size()); }
-  char** argv() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> pointers_;
-};
+  *json = console.json();
+  return ReadWorkdaysArguments(parsed, args, error);
+}
 
 struct HolidayCase {
   const char* text;
@@ -112,7 +112,7 @@ TEST(ParsePeriodTest, WordsAndNumbers) {
 }
 
 struct ArgumentsCase {
-  std::vector<const char*> args;
+  std::vector<std::string> args;
   int year, period;
   bool saturdays;
   int holidays;
@@ -134,24 +134,20 @@ TEST(ParseWorkdaysArgumentsTest, AcceptedCommandLines) {
       {{"--json", "2024", "7"}, 2024, 7, false, 0, true},
   };
   for (const ArgumentsCase& c : cases) {
-    std::vector<char*> argv = {const_cast<char*>("workdays")};
-    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     WorkdaysArguments args;
+    bool json = false;
     std::string error;
-    ASSERT_TRUE(ParseWorkdaysArguments(static_cast<int>(argv.size()),
-                                       argv.data(), &args, &error))
-        << error;
-    EXPECT_FALSE(args.help);
+    ASSERT_TRUE(ParseWorkdays(c.args, &args, &json, &error)) << error;
     EXPECT_EQ(args.year, c.year);
     EXPECT_EQ(args.period, c.period);
     EXPECT_EQ(args.saturdays, c.saturdays);
     EXPECT_EQ(args.holidays, c.holidays);
-    EXPECT_EQ(args.json, c.json);
+    EXPECT_EQ(json, c.json);
   }
 }
 
 TEST(ParseWorkdaysArgumentsTest, UsageErrors) {
-  const std::vector<std::vector<const char*>> cases = {
+  const std::vector<std::vector<std::string>> cases = {
       {},
       {"2024"},
       {"2024", "1", "2"},
@@ -165,13 +161,11 @@ TEST(ParseWorkdaysArgumentsTest, UsageErrors) {
       {"2024", "year", "--from-today"},
       {"99999999999", "1"},
   };
-  for (const std::vector<const char*>& c : cases) {
-    std::vector<char*> argv = {const_cast<char*>("workdays")};
-    for (const char* a : c) argv.push_back(const_cast<char*>(a));
+  for (const std::vector<std::string>& c : cases) {
     WorkdaysArguments args;
+    bool json = false;
     std::string error;
-    EXPECT_FALSE(ParseWorkdaysArguments(static_cast<int>(argv.size()),
-                                        argv.data(), &args, &error))
+    EXPECT_FALSE(ParseWorkdays(c, &args, &json, &error))
         << (c.empty() ? "(none)" : c.back());
     EXPECT_FALSE(error.empty());
   }
@@ -199,33 +193,20 @@ class RunWorkdaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     recorded = RecordedCall{};
-    out_ = std::tmpfile();
-    err_ = std::tmpfile();
-    ASSERT_NE(out_, nullptr);
-    ASSERT_NE(err_, nullptr);
-  }
-  void TearDown() override {
-    std::fclose(out_);
-    std::fclose(err_);
+    recording_.VelArbeitArbeitstage = &RecordingCount;
   }
 
-  int Run(Argv argv, ArbeitstageFunction count = &RecordingCount) {
-    return RunWorkdaysCommandWith(argv.argc(), argv.argv(), out_, err_, count);
+  int Run(const std::vector<std::string>& args) { return Run(args, recording_); }
+  int Run(const std::vector<std::string>& args, const LibraryFunctions& library) {
+    Console console(out_.file(), err_.file(), TerminalEncoding(false));
+    return RunCommand(kWorkdaysCommand, args, console, library);
   }
-  static std::string Read(FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-      text.append(buffer, n);
-    }
-    return text;
-  }
+  // What the runs wrote since the last call.
+  static std::string Read(CapturedStream& stream) { return stream.Take(); }
 
-  FILE* out_ = nullptr;
-  FILE* err_ = nullptr;
+  LibraryFunctions recording_;
+  CapturedStream out_;
+  CapturedStream err_;
 };
 
 TEST_F(RunWorkdaysTest, PassesTheParsedArgumentsAndPrintsTheCount) {
@@ -258,8 +239,10 @@ TEST_F(RunWorkdaysTest, RefusedCountsGoToTheErrorStream) {
   EXPECT_EQ(Read(out_), "");
   EXPECT_NE(Read(err_).find("no such period 113"), std::string::npos);
 
+  // No working-days service: the same status as for every command
+  // without data (it was 1 here, 2 in the other commands).
   recorded.answer = -999;
-  EXPECT_EQ(Run({"2024", "1"}), 1);
+  EXPECT_EQ(Run({"2024", "1"}), 2);
   EXPECT_NE(Read(err_).find("not available"), std::string::npos);
   EXPECT_EQ(Read(out_), "");
 }
@@ -279,21 +262,22 @@ TEST_F(RunWorkdaysTest, HelpPrintsUsage) {
   EXPECT_NE(Read(out_).find("usage: velcheck workdays"), std::string::npos);
 }
 
-// Through the real library. Needs VELCHECK_CONF naming a data directory
-// with a package that provides the working-days service.
+// Through the real library, loaded as the tool loads it. Needs
+// VELCHECK_CONF naming a data directory with a package that provides the
+// working-days service.
 TEST_F(RunWorkdaysTest, CountsThroughTheLibrary) {
   if (std::getenv("VELCHECK_CONF") == nullptr) {
     GTEST_SKIP() << "VELCHECK_CONF is not set";
   }
-  Argv year({"2024", "year"});
-  EXPECT_EQ(RunWorkdaysCommand(year.argc(), year.argv(), out_, err_), 0);
-  Argv all({"2024", "year", "--holidays", "all"});
-  EXPECT_EQ(RunWorkdaysCommand(all.argc(), all.argv(), out_, err_), 0);
-  Argv december({"2024", "12", "--holidays", "christmas-eve,new-years-eve"});
-  EXPECT_EQ(RunWorkdaysCommand(december.argc(), december.argv(), out_, err_),
+  LibraryFunctions library;
+  std::string error;
+  ASSERT_TRUE(LoadToolLibrary(ToolLibrary::kArbeit, &library, &error)) << error;
+  EXPECT_EQ(Run({"2024", "year"}, library), 0);
+  EXPECT_EQ(Run({"2024", "year", "--holidays", "all"}, library), 0);
+  EXPECT_EQ(Run({"2024", "12", "--holidays", "christmas-eve,new-years-eve"},
+                library),
             0);
-  Argv bad({"2024", "45"});
-  EXPECT_EQ(RunWorkdaysCommand(bad.argc(), bad.argv(), out_, err_), 1);
+  EXPECT_EQ(Run({"2024", "45"}, library), 1);
   EXPECT_EQ(Read(out_), "254\n245\n18\n");
 }
 
