@@ -27,6 +27,7 @@ const CommandInfo* const kAllCommands[] = {
     &kCheckCommand,    &kIbanCommand,     &kTestIbanCommand, &kCardCommand,
     &kBankCommand,     &kSearchCommand,   &kListCommand,     &kVersionCommand,
     &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kUpdateCommand,
+    &kBicOnlineCommand,
 };
 
 std::string& DataDirectoryNote() {

@@ -108,6 +108,8 @@ extern const CommandInfo kVersionCommand;
 extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
 extern const CommandInfo kUpdateCommand;
+// The command of the BIC library.
+extern const CommandInfo kBicOnlineCommand;
 
 }  // namespace vel
 

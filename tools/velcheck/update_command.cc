@@ -1,21 +1,14 @@
 #include "tools/velcheck/update_command.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 #include "tools/velcheck/command.h"
+#include "tools/velcheck/connection_options.h"
 
 namespace vel {
 
 namespace {
-
-bool ParseNumber(std::string_view text, int low, int high, int* value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, status] = std::from_chars(text.data(), end, *value);
-  return !text.empty() && status == std::errc() && stop == end &&
-         *value >= low && *value <= high;
-}
 
 // Downloaded name with the extension replaced by ".lbd", as the unpacking
 // names its result.
@@ -42,22 +35,11 @@ bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
   UpdateArguments result;
   result.user = parsed.positionals[0];
   result.password = parsed.positionals[1];
-  if (const std::optional<std::string> timeout = parsed.Value("--timeout")) {
-    if (!ParseNumber(*timeout, 0, 86400, &result.timeout)) {
-      *error = "--timeout needs seconds from 0 to 86400";
-      return false;
-    }
-  }
-  if (const std::optional<std::string> proxy = parsed.Value("--proxy")) {
-    const std::string_view value = *proxy;
-    const size_t colon = value.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        !ParseNumber(value.substr(colon + 1), 1, 65535, &result.proxy_port)) {
-      *error = "--proxy needs HOST:PORT";
-      return false;
-    }
-    result.proxy_host = std::string(value.substr(0, colon));
-  }
+  ConnectionOptions connection;
+  if (!ReadConnectionOptions(parsed, &connection, error)) return false;
+  result.proxy_host = connection.proxy_host;
+  result.proxy_port = connection.proxy_port;
+  result.timeout = connection.timeout;
   result.check_only = parsed.Has("--check-only");
   result.no_activate = parsed.Has("--no-activate");
   if (result.password == "-") {
