@@ -1,5 +1,6 @@
 #include "base/bic_directory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -24,10 +25,11 @@ struct PreparedAnswer {
 // thread; empty otherwise.
 thread_local std::optional<PreparedAnswer> t_prepared;
 
-Integer ExchangeLimitMs(Integer timeout_ms) {
-  constexpr Integer kLargest = std::numeric_limits<Integer>::max();
-  if (timeout_ms <= 0) return kDefaultBicExchangeLimitMs;
-  return timeout_ms > kLargest / 2 ? kLargest : 2 * timeout_ms;
+// Twice the read timeout in whole seconds (rounded up), or the default.
+Integer ExchangeLimitSeconds(Integer timeout_ms) {
+  if (timeout_ms <= 0) return kDefaultBicExchangeLimitSeconds;
+  return static_cast<Integer>((2 * static_cast<int64_t>(timeout_ms) + 999) /
+                              1000);
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ TBicExchange PostBicQuery(const std::string& bic,
   request.proxy_host = settings.proxy_host;
   request.proxy_port = settings.proxy_port;
   request.timeout_ms = settings.timeout_ms;
-  request.total_timeout_ms = ExchangeLimitMs(settings.timeout_ms);
+  request.deadline_seconds = ExchangeLimitSeconds(settings.timeout_ms);
   request.max_body = kMaxBicAnswerSize;
   THttpResult http = PerformHttpRequest(request);
 

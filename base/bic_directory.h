@@ -30,16 +30,17 @@ inline constexpr size_t kMaxBicAnswerSize = size_t{1} << 20;
 inline constexpr const char kBicDirectoryUrlVariable[] = "VELCHECK_BIC_URL";
 // Path of the form on the directory service.
 inline constexpr const char kBicDirectoryPath[] = "/biconline/index.cfm";
-// Without a timeout the whole exchange is abandoned after this long.
-inline constexpr Integer kDefaultBicExchangeLimitMs = 90000;
+// Without a timeout the whole exchange is abandoned after this many
+// seconds.
+inline constexpr Integer kDefaultBicExchangeLimitSeconds = 90;
 
 // How a test reaches the service; the BIC service object's settings.
 struct TBicQuerySettings {
   std::string proxy_host;  // used when not empty and proxy_port != 0
   Integer proxy_port = 0;
   // Read timeout in ms; 0 (or negative) = the HTTP client's default. With
-  // a timeout the whole exchange ends after at most twice this time, also
-  // when an answer trickles in.
+  // a timeout the whole exchange ends after at most twice this time (in
+  // whole seconds, rounded up), also when an answer trickles in.
   Integer timeout_ms = 0;
 
   bool operator==(const TBicQuerySettings&) const = default;

@@ -1,6 +1,7 @@
 #include "base/package_object.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/elf_check.h"
 #include "base/package_config.h"
 #include "base/proxy_base_object.h"
 #include "base/text_util.h"
@@ -37,6 +39,49 @@ bool MatchesPackageName(const std::string& name, const char* prefix) {
 std::string WithTrailingSlash(const std::string& directory) {
   if (directory.empty() || directory.back() == '/') return directory;
   return directory + "/";
+}
+
+// The data packages of `directory` (empty: the working directory), newest
+// first: the kinds in order of priority, within a kind by name descending.
+std::vector<std::string> PackagesNewestFirst(const std::string& directory) {
+  const std::filesystem::path path = directory.empty() ? "." : directory;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    names.push_back(it->path().filename().string());
+  }
+  std::vector<std::string> packages;
+  for (const char* prefix : kPackagePrefixes) {
+    const size_t first = packages.size();
+    for (const std::string& name : names) {
+      if (MatchesPackageName(name, prefix)) packages.push_back(name);
+    }
+    std::sort(packages.begin() + static_cast<std::ptrdiff_t>(first),
+              packages.end(), [](const std::string& a, const std::string& b) {
+                return CompareIgnoreCase(a, b) > 0;
+              });
+  }
+  return packages;
+}
+
+// The newest package of `directory` whose file passes the check of a
+// loadable library, so that a cut newest file gives way to the one before;
+// the newest of all when none passes (its load then fails with the reason).
+std::string NewestLoadablePackage(const std::string& directory) {
+  const std::vector<std::string> names = PackagesNewestFirst(directory);
+  for (const std::string& name : names) {
+    std::string ignored;
+    if (CheckElfFile(directory + name, &ignored)) return name;
+  }
+  return names.empty() ? std::string() : names.front();
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Scoped write side of the manager's lock.
@@ -156,25 +201,8 @@ void TVelPackageObject::SetTrailer(const TVersionRecord& trailer) {
 }
 
 std::string TVelPackageObject::GetNewestFileName() const {
-  const std::string directory = GetDataDirectory();
-  const std::filesystem::path path = directory.empty() ? "." : directory;
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(path, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    std::error_code type_ec;
-    if (!it->is_regular_file(type_ec)) continue;
-    names.push_back(it->path().filename().string());
-  }
-  for (const char* prefix : kPackagePrefixes) {
-    std::string newest;
-    for (const std::string& name : names) {
-      if (!MatchesPackageName(name, prefix)) continue;
-      if (newest.empty() || CompareIgnoreCase(name, newest) > 0) newest = name;
-    }
-    if (!newest.empty()) return newest;
-  }
-  return std::string();
+  const std::vector<std::string> names = PackagesNewestFirst(GetDataDirectory());
+  return names.empty() ? std::string() : names.front();
 }
 
 std::string TVelPackageObject::GetErrorMessage(Integer code) const {
@@ -195,10 +223,26 @@ std::string TVelPackageObject::GetErrorMessage(Integer code) const {
 }
 
 Integer TVelPackageObject::Activate(const std::string& file_name) {
-  const std::string name = file_name.empty() ? GetNewestFileName() : file_name;
+  const std::string name =
+      file_name.empty() ? NewestLoadablePackage(GetDataDirectory()) : file_name;
   if (name.empty()) {
     SetLastError(NoPackageText());
     return kPackageSourceError;
+  }
+  // A name that is no regular file fails to load for certain: the loaded
+  // package stays as it is instead of being unloaded and loaded again.
+  const std::string new_path = GetDataDirectory() + name;
+  if (!IsRegularFile(new_path)) {
+    const std::string reason =
+        new_path + ": Datei fehlt oder ist keine gew\xF6hnliche Datei";
+    if (!GetCurrentFileName().empty()) {
+      SetLastError(reason);
+      return kPackageDamaged;
+    }
+    SetLastError("Neues Laden fehlgeschlagen wegen: " + reason +
+                 " / Altes Laden fehlgeschlagen wegen: kein Datenpaket war "
+                 "geladen");
+    return kPackageLost;
   }
 
   WriteLock guard(this);
@@ -262,6 +306,13 @@ bool TVelPackageObject::LoadPackage(const std::string& path,
   // instead of the working directory.
   const std::string load_path =
       path.find('/') == std::string::npos ? "./" + path : path;
+  // The loader maps a cut file without complaint and the process dies of
+  // SIGBUS when it touches the missing part: such a file is refused here.
+  std::string refusal;
+  if (!CheckElfFile(load_path, &refusal)) {
+    *error = path + ": " + refusal;
+    return false;
+  }
   dlerror();
   void* handle = dlopen(load_path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {

@@ -83,7 +83,11 @@ class VEL_BASE_API TVelPackageObject {
   // Loads `file_name` from the data directory (the newest package when
   // empty) in place of the loaded one, freezing and thawing every proxy.
   // Returns 0, 3 (nothing to load), 13 (new package refused, previous one
-  // back) or 14 (both failed, no package loaded).
+  // back) or 14 (both failed, no package loaded). A file that is not a
+  // complete shared library for this machine (a cut copy, for one) is
+  // refused before the loader sees it; with an empty name the newest file
+  // that passes this check is taken. A name that is no regular file leaves
+  // the loaded package untouched (13, or 14 when none is loaded).
   Integer Activate(const std::string& file_name);
 
   // The process-wide recursive lock. Readers and the writer exclude each

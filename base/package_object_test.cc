@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,6 +211,83 @@ TEST_F(PackageObjectTest, FailingFirstActivationGives14) {
   TVelPackageObject manager(dir_.config());
   EXPECT_EQ(manager.Activate(""), kPackageLost);
   EXPECT_EQ(manager.GetLastError().rfind("Neues Laden fehlgeschlagen wegen: ", 0), 0u);
+}
+
+// Copies the first `length` bytes of `source` into the directory as `name`.
+void AddCut(const TestPackageDir& dir, const std::string& source,
+            const std::string& name, size_t length) {
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)),
+                    std::istreambuf_iterator<char>());
+  ASSERT_LT(length, bytes.size());
+  dir.AddText(name, bytes.substr(0, length));
+}
+
+// A cut copy of a package used to kill the process with SIGBUS inside the
+// loader; it is refused as a package that does not load.
+TEST_F(PackageObjectTest, CutPackageIsRefusedAndThePreviousStays) {
+  const size_t size = std::filesystem::file_size(FIXTURE_V2);
+  const size_t cuts[] = {4096, size / 2, size - 1};
+  dir_.Add(FIXTURE_V1, "SERV0001.lbd");
+  TVelPackageObject manager(dir_.config());
+  ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+  TestFixtureProxy proxy(&manager);
+  for (size_t cut : cuts) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    AddCut(dir_, FIXTURE_V2, "SERV0002.lbd", cut);
+    EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageDamaged);
+    EXPECT_NE(manager.GetLastError().find("SERV0002.lbd: "), std::string::npos)
+        << manager.GetLastError();
+    EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
+    EXPECT_EQ(proxy.GetVersion(), "fixture 1");
+  }
+}
+
+TEST_F(PackageObjectTest, CutNewestPackageGivesWayToTheOneBefore) {
+  const size_t size = std::filesystem::file_size(FIXTURE_V2);
+  dir_.Add(FIXTURE_V1, "SERV0001.lbd");
+  AddCut(dir_, FIXTURE_V2, "SERV0002.lbd", size / 2);
+  {
+    TVelPackageObject manager(dir_.config());
+    TestFixtureProxy proxy(&manager);
+    EXPECT_EQ(manager.Activate(""), kPackageOk);
+    EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
+    EXPECT_EQ(proxy.GetVersion(), "fixture 1");
+  }
+  // With no sound package at all nothing is loaded and the reason is told.
+  dir_.Remove("SERV0001.lbd");
+  TVelPackageObject manager(dir_.config());
+  EXPECT_EQ(manager.Activate(""), kPackageLost);
+  const std::string error = manager.GetLastError();
+  EXPECT_EQ(error.rfind("Neues Laden fehlgeschlagen wegen: " + dir_.path() +
+                            "/SERV0002.lbd: ",
+                        0),
+            0u)
+      << error;
+  EXPECT_NE(error.find("abgeschnitten"), std::string::npos) << error;
+  EXPECT_EQ(manager.GetCurrentFileName(), "");
+}
+
+// A name that is no file must not unload the package: here the loaded
+// package's file is gone, so unloading it would lose it for good.
+TEST_F(PackageObjectTest, MissingFileLeavesTheLoadedPackageAlone) {
+  dir_.Add(FIXTURE_V1, "SERV0001.lbd");
+  std::filesystem::create_directory(dir_.path() + "/SERV0003.lbd");
+  TVelPackageObject manager(dir_.config());
+  ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+  TestFixtureProxy proxy(&manager);
+  dir_.Remove("SERV0001.lbd");
+  for (const char* name : {"MISSING.lbd", "SERV0003.lbd"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(manager.Activate(name), kPackageDamaged);
+    EXPECT_NE(manager.GetLastError().find(name), std::string::npos)
+        << manager.GetLastError();
+    EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
+    EXPECT_EQ(proxy.GetVersion(), "fixture 1");
+  }
+  TVelPackageObject fresh(dir_.config());
+  EXPECT_EQ(fresh.Activate("MISSING.lbd"), kPackageLost);
+  EXPECT_EQ(fresh.GetLastError().rfind("Neues Laden fehlgeschlagen wegen: ", 0), 0u);
 }
 
 TEST_F(PackageObjectTest, RegistryKeepsDuplicatesInOrder) {

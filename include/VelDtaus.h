@@ -23,7 +23,12 @@
  * - A failure inside the service (for example exhausted memory) returns -998
  *   or "-998".
  * - Calls from any thread are serialised inside the library. An open file
- *   survives an exchange of the data package and is written on afterwards.
+ *   survives an exchange of the data package and is written on afterwards;
+ *   it stays open and locked against other writers meanwhile. When another
+ *   program replaced, shortened or overwrote it in between anyway, it is not
+ *   written on: the next VelDtausWriteFile returns VEL_DTAUS_NO_FILE_TO_WRITE
+ *   and VelDtausCloseFile VEL_DTAUS_NO_FILE_TO_CLOSE, and
+ *   VelDtausGetLastError tells why.
  *
  * The data directory is read from the INI file named by the environment
  * variable VELCHECK_CONF, or else /etc/VelCheck.conf, section
@@ -53,7 +58,10 @@ extern "C" {
                                               without " CUR-CC" in the name */
 #define VEL_DTAUS_BAD_EXECUTION_DATE 407   /* CreateFile: execution date
                                               outside the years 1 to 9999 */
-#define VEL_DTAUS_NO_FILE_TO_WRITE 411     /* WriteFile: no file open */
+#define VEL_DTAUS_NO_FILE_TO_WRITE 411     /* WriteFile: no file open (also
+                                              when the open file was changed
+                                              by another program during an
+                                              exchange of the data package) */
 #define VEL_DTAUS_BAD_TEXT_KEY 412         /* WriteFile: text key does not
                                               suit the file type */
 #define VEL_DTAUS_PAYEE_ACCOUNT_INVALID 413 /* WriteFile: account refused */
@@ -64,7 +72,8 @@ extern "C" {
 #define VEL_DTAUS_BAD_AMOUNT 415           /* WriteFile: 2147483648 cents or
                                               more */
 #define VEL_DTAUS_BAD_TEXT_KEY_EXTENSION 416 /* WriteFile: not 0 to 999 */
-#define VEL_DTAUS_NO_FILE_TO_CLOSE 421     /* CloseFile: no file open */
+#define VEL_DTAUS_NO_FILE_TO_CLOSE 421     /* CloseFile: no file open (as for
+                                              411) */
 #define VEL_DTAUS_E_RECORD_FAILED 422      /* CloseFile: trailer not written;
                                               the file is closed */
 #define VEL_DTAUS_CANNOT_OPEN (-3)         /* CheckFile: not a readable regular file */

@@ -20,6 +20,8 @@ void InitCurlOnce() {
 struct TransferState {
   THttpResult* result;
   size_t max_body;
+  const THttpBodySink* sink;
+  size_t received = 0;
   bool body_too_large = false;
 };
 
@@ -33,12 +35,17 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
 size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
   auto* state = static_cast<TransferState*>(user);
   const size_t length = size * count;
-  std::string& body = state->result->body;
-  if (length > state->max_body - body.size()) {
+  if (length > state->max_body - state->received) {
     state->body_too_large = true;
     return 0;  // makes libcurl stop with a write error
   }
-  body.append(data, length);
+  state->received += length;
+  if (*state->sink) {
+    const bool taken = (*state->sink)(state->result->header,
+                                      std::string_view(data, length));
+    return taken ? length : 0;
+  }
+  state->result->body.append(data, length);
   return length;
 }
 
@@ -77,7 +84,7 @@ THttpResult PerformHttpRequest(const THttpRequest& request) {
     result.error_text = "HTTP client could not be created";
     return result;
   }
-  TransferState state{&result, request.max_body};
+  TransferState state{&result, request.max_body, &request.body_sink};
   char error_buffer[CURL_ERROR_SIZE] = {0};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
@@ -117,11 +124,10 @@ THttpResult PerformHttpRequest(const THttpRequest& request) {
       timeout_set ? (static_cast<long>(request.timeout_ms) + 999) / 1000
                   : kDefaultStallSeconds;
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, kMinimumTransferRate);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall_seconds);
-  if (request.total_timeout_ms > 0) {
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(request.total_timeout_ms));
+  if (request.deadline_seconds > 0) {
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(request.deadline_seconds));
   }
 
   const CURLcode code = curl_easy_perform(c);

@@ -8,9 +8,11 @@
 #define VEL_BASE_UPDATE_HTTP_CLIENT_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+#include <string_view>
 
 #include "base/update/update_response.h"
 #include "base/vel_types.h"
@@ -21,9 +23,19 @@ namespace vel {
 inline constexpr size_t kMaxDownloadSize = size_t{256} << 20;
 
 // Used when no timeout is set: connecting may take this long, and the
-// transfer is abandoned after this many seconds without any data.
+// transfer is abandoned when it stays below the minimum rate for this many
+// seconds.
 inline constexpr Integer kDefaultConnectTimeoutMs = 30000;
 inline constexpr Integer kDefaultStallSeconds = 60;
+// Slowest transfer accepted, in bytes a second, averaged over the read
+// timeout (or kDefaultStallSeconds): a server that trickles a few bytes at a
+// time is given up like one that sends nothing.
+inline constexpr long kMinimumTransferRate = 1024;
+
+// Receives the body piece by piece once the header is complete; returning
+// false stops the transfer (reported as kOther).
+using THttpBodySink =
+    std::function<bool(const THttpResponseHeader& header, std::string_view data)>;
 
 struct THttpRequest {
   std::string url;
@@ -34,16 +46,19 @@ struct THttpRequest {
   std::string proxy_host;      // used when not empty and proxy_port != 0
   Integer proxy_port = 0;
   Integer timeout_ms = 0;      // 0 (or negative): the defaults above
-  // When positive: the whole exchange is abandoned after this many ms, even
-  // while data keeps trickling in.
-  Integer total_timeout_ms = 0;
+  // Longest time the whole request may take, connection and body included;
+  // 0 (or negative): no limit beyond the minimum rate.
+  Integer deadline_seconds = 0;
   size_t max_body = kMaxDownloadSize;
+  // When set, the body goes here instead of into THttpResult::body.
+  THttpBodySink body_sink;
 };
 
 enum class TTransportError {
   kNone,
   kNoConnection,  // host or proxy unknown or not reachable
-  kTimeout,       // connecting or waiting for data took too long
+  kTimeout,       // connecting took too long, the transfer stayed below
+                  // the minimum rate, or the deadline passed
   kTooLarge,      // the body exceeded max_body
   kOther,         // anything else (connection lost, malformed answer, ...)
 };
@@ -52,13 +67,14 @@ struct THttpResult {
   TTransportError error = TTransportError::kNone;
   std::string error_text;  // libcurl's description when error != kNone
   THttpResponseHeader header;
-  std::string body;
+  std::string body;  // empty when the request had a body sink
 };
 
 // Sends the request and waits for the complete answer. Never throws for
 // transport problems; they are reported through `error`. A read timeout of
-// T ms gives up when no data arrives for T ms (rounded up to whole seconds)
-// and also bounds the connection set-up.
+// T ms gives up when less than kMinimumTransferRate bytes a second arrive
+// for T ms (rounded up to whole seconds) and also bounds the connection
+// set-up; the deadline bounds the whole request.
 THttpResult PerformHttpRequest(const THttpRequest& request);
 
 // The body of an HTML form POST: "name=value" pairs joined by "&", in the

@@ -60,6 +60,7 @@ TUpdateSettings Settings(const std::string& host, Integer port,
   settings.proxy_host = host;
   settings.proxy_port = port;
   settings.timeout_ms = timeout_ms;
+  settings.deadline_seconds = UpdateDeadlineSeconds();
   return settings;
 }
 

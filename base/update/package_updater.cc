@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
+#include <utility>
 
 #include "base/regular_file.h"
 #include "base/update/atomic_file.h"
@@ -34,7 +37,8 @@ constexpr const char kSignatureText[] =
 constexpr const char kTooShortText[] = "Gepackte Datei zu kurz.";
 
 // Result string and last error of a transport failure.
-std::string TransportResult(const THttpResult& http, std::string* last_error) {
+std::string TransportResult(const THttpResult& http, size_t max_download,
+                            std::string* last_error) {
   switch (http.error) {
     case TTransportError::kNoConnection:
       *last_error = "Keine Verbindung zum Update-Server: " + http.error_text;
@@ -45,7 +49,7 @@ std::string TransportResult(const THttpResult& http, std::string* last_error) {
       return "-Zeit\xFC" "berschreitung";
     case TTransportError::kTooLarge:
       *last_error = "Download ist gr\xF6\xDF" "er als " +
-                    std::to_string(kMaxDownloadSize) + " Bytes";
+                    std::to_string(max_download) + " Bytes";
       return "-Download zu gro\xDF";
     default:
       *last_error = "\xDC" "bertragungsfehler beim Update-Server: " +
@@ -55,15 +59,90 @@ std::string TransportResult(const THttpResult& http, std::string* last_error) {
 }
 
 THttpResult Request(const TUpdateSettings& settings, bool head,
-                    const std::string& user, const std::string& password) {
+                    const std::string& user, const std::string& password,
+                    THttpBodySink body_sink = nullptr) {
   THttpRequest request;
   request.url = UpdateRequestUrl(settings.server_url, user, password);
   request.head = head;
   request.proxy_host = settings.proxy_host;
   request.proxy_port = settings.proxy_port;
   request.timeout_ms = settings.timeout_ms;
+  request.deadline_seconds = settings.deadline_seconds;
+  request.max_body = settings.max_download;
+  request.body_sink = std::move(body_sink);
   return PerformHttpRequest(request);
 }
+
+// Receives a download: the body of a package answer goes to a temporary
+// file beside its target as it arrives; the body of any other answer is
+// dropped (only its header counts).
+class DownloadReceiver {
+ public:
+  explicit DownloadReceiver(std::string directory)
+      : directory_(std::move(directory)) {}
+
+  bool Take(const THttpResponseHeader& header, std::string_view data) {
+    if (!started_) {
+      started_ = true;
+      if (!Start(header)) return false;
+    }
+    if (!file_open_) return true;
+    if (!file_.Write(data, &write_error_)) {
+      file_open_ = false;
+      return false;
+    }
+    return true;
+  }
+
+  // Stores the file after a complete transfer of a package answer with an
+  // acceptable name. False with `reason` otherwise.
+  bool Finish(const THttpResponseHeader& header, const std::string& name,
+              std::string* reason) {
+    // An empty body never reached Take.
+    if (!started_) {
+      started_ = true;
+      if (!Start(header)) {
+        *reason = write_error_;
+        return false;
+      }
+    }
+    if (!file_open_) {
+      *reason = write_error_.empty() ? refusal_ : write_error_;
+      return false;
+    }
+    file_open_ = false;
+    if (file_name_ != name) {
+      file_.Discard();
+      *reason = "Dateiname hat sich ge\xE4ndert";
+      return false;
+    }
+    return file_.Commit(reason);
+  }
+
+  // Set when writing the file failed (the transfer was stopped for it).
+  const std::string& write_error() const { return write_error_; }
+
+ private:
+  bool Start(const THttpResponseHeader& header) {
+    const TServerAnswer answer = ClassifyServerAnswer(header);
+    if (answer.kind != TServerAnswerKind::kPackage) return true;
+    if (!IsAcceptableDownloadName(answer.file_name, &refusal_)) return true;
+    file_name_ = answer.file_name;
+    if (!file_.Open(directory_, file_name_, kPublicFileMode, &write_error_)) {
+      return false;
+    }
+    file_open_ = true;
+    return true;
+  }
+
+  std::string directory_;
+  TAtomicFile file_;
+  std::string file_name_;
+  std::string refusal_;
+  std::string write_error_;
+  bool started_ = false;
+  bool file_open_ = false;
+};
 
 std::string DescribeException(const std::exception_ptr& failure) {
   try {
@@ -116,6 +195,22 @@ std::string UpdateServerUrl() {
   return url;
 }
 
+Integer UpdateDeadlineSeconds() {
+  const char* from_environment =
+      std::getenv(kUpdateDeadlineEnvironmentVariable);
+  if (from_environment != nullptr) {
+    const std::string_view text(from_environment);
+    Integer seconds = 0;
+    const auto [end, status] =
+        std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (!text.empty() && status == std::errc() &&
+        end == text.data() + text.size() && seconds >= 1 && seconds <= 86400) {
+      return seconds;
+    }
+  }
+  return kBuiltInUpdateDeadlineSeconds;
+}
+
 std::string UpdateRequestUrl(const std::string& server_url,
                              const std::string& user,
                              const std::string& password) {
@@ -159,7 +254,8 @@ std::string TPackageUpdater::ServerCheck(const TUpdateSettings& settings,
     const THttpResult http = Request(settings, /*head=*/true, user, password);
     if (http.error != TTransportError::kNone) {
       std::string last_error;
-      const std::string result = TransportResult(http, &last_error);
+      const std::string result =
+          TransportResult(http, settings.max_download, &last_error);
       context_.SetLastError(last_error);
       return result;
     }
@@ -174,14 +270,29 @@ std::string TPackageUpdater::ServerDownload(const TUpdateSettings& settings,
                                             const std::string& user,
                                             const std::string& password) {
   try {
-    THttpResult http = Request(settings, /*head=*/false, user, password);
+    const std::string directory = context_.GetDataDirectory();
+    RemoveStaleTemporaries(directory, kStaleTemporaryAge);
+    DownloadReceiver receiver(directory);
+    THttpResult http = Request(
+        settings, /*head=*/false, user, password,
+        [&receiver](const THttpResponseHeader& header, std::string_view data) {
+          return receiver.Take(header, data);
+        });
+    const TServerAnswer answer = ClassifyServerAnswer(http.header);
+    if (!receiver.write_error().empty()) {
+      context_.SetLastError("Heruntergeladene Datei " + answer.file_name +
+                            " konnte nicht als " + directory +
+                            answer.file_name + " gespeichert werden: " +
+                            receiver.write_error());
+      return "-" + answer.file_name;
+    }
     if (http.error != TTransportError::kNone) {
       std::string last_error;
-      const std::string result = TransportResult(http, &last_error);
+      const std::string result =
+          TransportResult(http, settings.max_download, &last_error);
       context_.SetLastError(last_error);
       return result;
     }
-    const TServerAnswer answer = ClassifyServerAnswer(http.header);
     switch (answer.kind) {
       case TServerAnswerKind::kNoDisposition:
         context_.SetLastError(kNoDispositionText);
@@ -199,10 +310,9 @@ std::string TPackageUpdater::ServerDownload(const TUpdateSettings& settings,
         break;
     }
     const std::string& name = answer.file_name;
-    const std::string directory = context_.GetDataDirectory();
     std::string reason;
     if (IsAcceptableDownloadName(name, &reason) &&
-        WriteFileAtomically(directory, name, http.body, &reason)) {
+        receiver.Finish(http.header, name, &reason)) {
       context_.SetLastError(kOk);
       return "+" + name;
     }
@@ -224,6 +334,7 @@ Integer TPackageUpdater::Unpack(const std::string& file_name) {
       return 5;
     }
     const std::string directory = context_.GetDataDirectory();
+    RemoveStaleTemporaries(directory, kStaleTemporaryAge);
     const std::string source_path = directory + file_name;
     const int fd = OpenRegularFile(source_path.c_str());
     if (fd < 0) {

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "base/update/http_client.h"
 #include "base/update/package_key.h"
 #include "base/vel_types.h"
 #include "base/version_record.h"
@@ -36,6 +37,11 @@ struct TUpdateSettings {
   std::string proxy_host;
   Integer proxy_port = 0;
   Integer timeout_ms = 0;  // read timeout; 0 = the HTTP client's default
+  // Longest time one request may take; 0 = no limit beyond the minimum
+  // transfer rate. The manager uses UpdateDeadlineSeconds().
+  Integer deadline_seconds = 0;
+  // Largest download accepted.
+  size_t max_download = kMaxDownloadSize;
 };
 
 // Environment variable that replaces the built-in update server address
@@ -47,6 +53,17 @@ inline constexpr const char kUpdateUrlEnvironmentVariable[] =
 // empty, otherwise the address chosen at build time. A trailing "/" is
 // removed.
 std::string UpdateServerUrl();
+
+// Environment variable that replaces the built-in deadline of a request to
+// the update server, in whole seconds (1 to 86400), e.g.
+// VELCHECK_UPDATE_DEADLINE=120. velcheck's --deadline option sets it.
+inline constexpr const char kUpdateDeadlineEnvironmentVariable[] =
+    "VELCHECK_UPDATE_DEADLINE";
+
+// The deadline to use: the environment variable when it holds a valid
+// number, otherwise the one chosen at build time (10 minutes unless the
+// build sets VEL_UPDATE_DEADLINE_SECONDS).
+Integer UpdateDeadlineSeconds();
 
 // The complete request address for a user and password, inserted as they
 // are except for bytes that cannot travel in a request line at all (control
@@ -72,16 +89,20 @@ class TPackageUpdater {
                           const std::string& user, const std::string& password);
 
   // GET request; stores the package under the offered name in the data
-  // directory (complete or not at all) and sets the last error. Names that
-  // could leave the data directory or are no package download are refused
-  // with "-" and the name.
+  // directory (complete or not at all) and sets the last error. The body
+  // goes straight to a temporary file beside the target, never whole into
+  // memory. Names that could leave the data directory or are no package
+  // download are refused with "-" and the name. Temporary files that an
+  // interrupted download or unpack left in the data directory more than an
+  // hour ago are removed first.
   std::string ServerDownload(const TUpdateSettings& settings,
                              const std::string& user,
                              const std::string& password);
 
   // Verifies the downloaded file `file_name` (relative to the data
   // directory) and writes its payload as UnpackTargetName(file_name).
-  // Returns 0, 3, 5 or 13 and sets the last error.
+  // Returns 0, 3, 5 or 13 and sets the last error. Removes stale temporary
+  // files first, as ServerDownload does.
   Integer Unpack(const std::string& file_name);
 
  private:

@@ -7,6 +7,12 @@ set(VEL_PACKAGE_PUBLIC_KEY "${PROJECT_SOURCE_DIR}/keys/package_public.key"
     CACHE FILEPATH "Public key file built into the base package; packages must be signed with its private half")
 set(VEL_PACKAGE_SIGNING_KEY "${PROJECT_SOURCE_DIR}/keys/test/package_test_private.key"
     CACHE FILEPATH "Private key file vel_publish_package() signs with")
+set(VEL_UPDATE_DEADLINE_SECONDS 600
+    CACHE STRING "Longest time one request to the update server may take, in seconds; VELCHECK_UPDATE_DEADLINE overrides it at run time")
+if(NOT VEL_UPDATE_DEADLINE_SECONDS MATCHES "^[1-9][0-9]*$" OR
+   VEL_UPDATE_DEADLINE_SECONDS GREATER 86400)
+  message(FATAL_ERROR "VEL_UPDATE_DEADLINE_SECONDS must be 1 to 86400 seconds")
+endif()
 # Reserved name (never resolves) until a publisher sets the real server.
 set(VEL_UPDATE_SERVER_URL "http://update.velcheck.invalid"
     CACHE STRING "Update server address (scheme, host, port); VELCHECK_UPDATE_URL overrides it at run time")
@@ -96,6 +102,9 @@ if(VEL_BUILD_TESTS)
     VEL_PYTHON="${VEL_PYTHON}"
     VEL_UPDATE_SERVER_SCRIPT="${VEL_UPDATE_SERVER_SCRIPT}")
 
+  vel_add_test(NAME atomic_file_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/atomic_file_test.cc
+    LIBS vel_update_testing)
   vel_add_test(NAME broadint_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/broadint_test.cc
     LIBS vel_update)

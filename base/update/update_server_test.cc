@@ -1,8 +1,12 @@
 // Check and download against the loopback update server
 // (tools/update_server/update_server.py), started by each test.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -295,6 +299,132 @@ TEST_F(UpdateServerTest, BodyLimitOfTheHttpClient) {
   result = PerformHttpRequest(request);
   EXPECT_EQ(result.error, TTransportError::kNone) << result.error_text;
   EXPECT_EQ(result.body, package_);
+}
+
+// A server that sends at a few bytes a second, or steadily but without end,
+// used to keep a download running for ever. The server process ends on its
+// own after a while, so a client without these limits fails the test
+// instead of hanging it.
+class UpdateTrickleTest : public UpdateServerTest {
+ protected:
+  void SetUp() override {
+    UpdateServerTest::SetUp();
+    server_ = std::make_unique<TestServerProcess>(
+        VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT, served_.path(),
+        std::vector<std::string>{"--lifetime", "30"});
+    settings_.server_url = server_->url();
+  }
+};
+
+TEST_F(UpdateTrickleTest, TransferBelowTheMinimumRateIsGivenUp) {
+  Control("mode=trickle&rate=2");
+  settings_.timeout_ms = 2000;
+  EXPECT_EQ(Download(), "-Zeit\xFC" "berschreitung");
+  EXPECT_EQ(context_.last_error.rfind("Zeit\xFC" "berschreitung", 0), 0u)
+      << context_.last_error;
+  EXPECT_TRUE(ListDirectory(data_.path()).empty());
+}
+
+TEST_F(UpdateTrickleTest, DeadlineEndsASteadyEndlessDownload) {
+  Control("mode=trickle&rate=" + std::to_string(8 * kMinimumTransferRate));
+  settings_.timeout_ms = 2000;
+  settings_.deadline_seconds = 3;
+  EXPECT_EQ(Download(), "-Zeit\xFC" "berschreitung");
+  EXPECT_TRUE(ListDirectory(data_.path()).empty());
+}
+
+TEST_F(UpdateTrickleTest, StreamedDownloadStillStopsAtTheCap) {
+  Control("mode=trickle&rate=4000000");
+  settings_.max_download = 300000;
+  EXPECT_EQ(Download(), "-Download zu gro\xDF");
+  EXPECT_EQ(context_.last_error, "Download ist gr\xF6\xDF" "er als 300000 Bytes");
+  EXPECT_TRUE(ListDirectory(data_.path()).empty());
+  // A body of exactly the cap is stored.
+  Control("mode=trickle&rate=4000000&length=300000&file=SERV1401.lbz");
+  EXPECT_EQ(Download(), "+SERV1401.lbz");
+  EXPECT_EQ(ReadFileOrEmpty(data_.path() + "SERV1401.lbz"), std::string(300000, '\0'));
+}
+
+// A file that cannot be written to its end (here a file-size limit) stops
+// the download with the file's reason and leaves nothing behind.
+TEST_F(UpdateTrickleTest, WriteFailureWhileStreamingStoresNothing) {
+  Control("mode=trickle&rate=4000000&length=300000&file=SERV1401.lbz");
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = before;
+  limited.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string result = Download();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, "-SERV1401.lbz");
+  EXPECT_EQ(context_.last_error.rfind("Heruntergeladene Datei SERV1401.lbz konnte nicht", 0), 0u)
+      << context_.last_error;
+  EXPECT_TRUE(ListDirectory(data_.path()).empty());
+}
+
+TEST_F(UpdateServerTest, BodySinkGetsTheBodyInsteadOfMemory) {
+  THttpRequest request;
+  request.url = UpdateRequestUrl(server_->url(), "kunde", "geheim");
+  std::string received;
+  std::string disposition;
+  request.body_sink = [&](const THttpResponseHeader& header, std::string_view data) {
+    disposition = header.Find("Content-Disposition").value_or("");
+    received.append(data);
+    return true;
+  };
+  THttpResult result = PerformHttpRequest(request);
+  EXPECT_EQ(result.error, TTransportError::kNone) << result.error_text;
+  EXPECT_TRUE(result.body.empty());
+  EXPECT_EQ(received, package_);
+  EXPECT_NE(disposition.find("SERV1312.lbz"), std::string::npos) << disposition;
+  // A sink that refuses stops the transfer.
+  request.body_sink = [](const THttpResponseHeader&, std::string_view) { return false; };
+  result = PerformHttpRequest(request);
+  EXPECT_EQ(result.error, TTransportError::kOther);
+}
+
+// Temporary files of an interrupted download or unpack go when the next one
+// starts, if they are old enough not to belong to one still running.
+TEST_F(UpdateServerTest, StaleTemporariesGoWhenTheNextUpdateStarts) {
+  for (const char* step : {"download", "unpack"}) {
+    SCOPED_TRACE(step);
+    const std::string stale = data_.path() + ".SERV1309.lbd.tmp-0badf00d";
+    const std::string fresh = data_.path() + ".SERV1309.lbd.tmp-12345678";
+    test::WriteFileOrDie(stale, "left by a killed unpack");
+    test::WriteFileOrDie(fresh, "being written");
+    std::filesystem::last_write_time(
+        stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    if (std::string(step) == "download") {
+      EXPECT_EQ(Download(), "+SERV1312.lbz");
+    } else {
+      TPackageUpdater updater(context_, test::TestPublicKey());
+      EXPECT_EQ(updater.Unpack("SERV0000.lbz"), 3);  // fails, but cleans first
+    }
+    EXPECT_FALSE(test::FileExists(stale));
+    EXPECT_TRUE(test::FileExists(fresh));
+    std::filesystem::remove(fresh);
+  }
+}
+
+TEST(UpdateDeadlineTest, BuiltInOrFromTheEnvironment) {
+  ::unsetenv(kUpdateDeadlineEnvironmentVariable);
+  const Integer built_in = UpdateDeadlineSeconds();  // 600 unless configured
+  EXPECT_GE(built_in, 1);
+  struct Case {
+    const char* value;
+    Integer expected;  // 0: the built-in deadline
+  };
+  const Case cases[] = {
+      {"120", 120}, {"1", 1},      {"86400", 86400}, {"0", 0},
+      {"-5", 0},    {"86401", 0},  {"12s", 0},       {"", 0},
+  };
+  for (const Case& c : cases) {
+    ::setenv(kUpdateDeadlineEnvironmentVariable, c.value, 1);
+    EXPECT_EQ(UpdateDeadlineSeconds(), c.expected != 0 ? c.expected : built_in) << c.value;
+  }
+  ::unsetenv(kUpdateDeadlineEnvironmentVariable);
 }
 
 TEST_F(UpdateServerTest, OnlyHttpSchemesAreAllowed) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/update/atomic_file.h"
 #include "objects/dtaus/dtaus_record.h"
 #include "objects/dtaus/dtaus_text.h"
 
@@ -87,26 +88,21 @@ std::string ErrorListFileName(const std::string& file_name) {
 
 bool SaveErrorList(const std::string& path,
                    const std::vector<std::string>& lines, std::string* error) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
+  std::string text;
   for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() ||
-        std::fputc('\n', out) == EOF) {
-      ok = false;
-      break;
-    }
+    text += line;
+    text += '\n';
   }
-  if (ok && std::fflush(out) != 0) ok = false;
-  if (!ok) *error = std::strerror(errno);
-  if (std::fclose(out) != 0 && ok) {
-    *error = std::strerror(errno);
-    ok = false;
+  // Written beside the target and renamed over it: a symbolic link planted
+  // under the list's name is replaced, never followed into another file.
+  TAtomicFile file;
+  std::string detail;
+  if (file.Open("", path, kOwnerOnlyFileMode, &detail) &&
+      file.Write(text, &detail) && file.Commit(&detail)) {
+    return true;
   }
-  return ok;
+  *error = std::strerror(file.error_number());
+  return false;
 }
 
 }  // namespace vel

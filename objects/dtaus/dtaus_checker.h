@@ -69,8 +69,11 @@ std::string ErrorListLine(const std::string& blz, const std::string& kto,
 // list never replaces the file it describes.
 std::string ErrorListFileName(const std::string& file_name);
 
-// Writes the lines, each ended by "\n", to `path` (replacing the file).
-// Returns false with the system's text in `error` when that fails.
+// Writes the lines, each ended by "\n", to `path`: to a temporary file in
+// the same directory that is then renamed over `path`, so a symbolic link
+// there is replaced, not followed. A new list is readable by its owner only;
+// an existing one keeps its permissions. Returns false with the system's
+// text in `error` when that fails; `path` is unchanged then.
 bool SaveErrorList(const std::string& path,
                    const std::vector<std::string>& lines, std::string* error);
 

@@ -231,5 +231,45 @@ TEST(DtausCheckerTest, SaveErrorListWritesOneLinePerEntry) {
   fs::remove_all(dir);
 }
 
+// A symbolic link planted under the list's name used to lead the list into
+// the file it points to.
+TEST(DtausCheckerTest, ErrorListReplacesAPlantedLinkAndIsOwnerOnly) {
+  const fs::path dir = fs::temp_directory_path() / ("dtaus_link_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string list = (dir / "pay.out").string();
+  const std::string victim = (dir / "victim").string();
+  std::string error;
+  for (bool victim_exists : {true, false}) {
+    SCOPED_TRACE(victim_exists ? "link to a file" : "dangling link");
+    fs::remove(victim);
+    if (victim_exists) std::ofstream(victim) << "precious";
+    fs::remove(list);
+    fs::create_symlink(victim, list);
+    ASSERT_TRUE(SaveErrorList(list, {"zeile"}, &error)) << error;
+    EXPECT_FALSE(fs::is_symlink(list));
+    EXPECT_EQ(ReadFileBytes(list), "zeile\n");
+    EXPECT_EQ(fs::exists(victim), victim_exists);
+    if (victim_exists) {
+      EXPECT_EQ(ReadFileBytes(victim), "precious");
+    }
+    EXPECT_EQ(fs::status(list).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+  }
+  // An existing list keeps the permissions its owner gave it.
+  fs::permissions(list, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(SaveErrorList(list, {"neu"}, &error)) << error;
+  EXPECT_EQ(fs::status(list).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // No temporary file stays behind: the list is all there is.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    ++entries;
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+  EXPECT_EQ(entries, 1);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vel

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "base/regular_file.h"
 #include "objects/context/context.h"
 #include "objects/dtaus/dtaus_checker.h"
+#include "objects/dtaus/dtaus_file_identity.h"
 #include "objects/dtaus/dtaus_record.h"
 #include "objects/dtaus/dtaus_text.h"
 
@@ -120,6 +122,12 @@ bool TVelDtausObject::AccountAccepted(const std::string& blz,
   return false;
 }
 
+std::string TVelDtausObject::NoOpenFileText() const {
+  std::string text = "Keine ge\xF6" "ffnete Datei";
+  if (!lost_file_.empty()) text += " (" + lost_file_ + ")";
+  return text;
+}
+
 void TVelDtausObject::DropFile() {
   std::string ignored;
   stream_.Close(&ignored);
@@ -190,6 +198,7 @@ Integer TVelDtausObject::CreateFile(const std::string& file_name,
     if (name_.compare(dash - 3, 3, "EUR") != 0) currency_mode_ = kCurrencySpecialOther;
   }
 
+  lost_file_.clear();
   std::string error;
   if (!stream_.Create(file_name, &error)) {
     last_error_ = error;
@@ -235,7 +244,7 @@ Integer TVelDtausObject::WriteFile(const std::string& blz,
                                    Integer text_key_extension,
                                    Currency amount) {
   if (!FileIsOpen()) {
-    last_error_ = "Keine ge\xF6" "ffnete Datei";
+    last_error_ = NoOpenFileText();
     return kDtausNoFileToWrite;
   }
   if (!TextKeyAllowed(type_, text_key)) {
@@ -310,7 +319,7 @@ Integer TVelDtausObject::WriteFile(const std::string& blz,
 
 Integer TVelDtausObject::CloseFile() {
   if (!FileIsOpen()) {
-    last_error_ = "Keine ge\xF6" "ffnete Datei";
+    last_error_ = NoOpenFileText();
     return kDtausNoFileToClose;
   }
   std::string error;
@@ -426,6 +435,11 @@ Integer TVelDtausObject::CheckFile(const std::string& file_name) {
 
 void TVelDtausObject::Freeze(TStream& stream) {
   FlushOpenFile();
+  // The descriptor stays open, with its lock, for the thawed instance: no
+  // other writer can take the file over in between.
+  TDtausFileIdentity identity;
+  const bool keep_open = FileIsOpen() && TakeFileIdentity(stream_, &identity);
+  if (keep_open) identity.handle = stream_.Release();
   const TDtausTotals& totals = FileIsOpen() ? file_totals_ : ShownTotals();
   TContext context(stream);
   context.WriteBegin();
@@ -440,6 +454,7 @@ void TVelDtausObject::Freeze(TStream& stream) {
   context.Write(kItemSummeKto, totals.SummeKto);
   context.Write(kItemSummeBetrag, totals.SummeBetrag);
   context.Write(kItemAnzahl, totals.Anzahl);
+  if (keep_open) WriteFileIdentity(context, identity);
   context.WriteEnd();
   // The file stays on disk unfinished; the thawed instance writes on.
   DropFile();
@@ -479,11 +494,26 @@ void TVelDtausObject::RestoreState(const TContext& context) {
   // The record fields must keep their widths whatever the stream held.
   blz_ = NormalizeDigits(blz_, 8);
   kto_ = NormalizeDigits(kto_, 10);
+  const std::string refusal = "Die Datei " + file_name +
+                              " konnte nach dem Datenwechsel nicht wieder ge\xF6" "ffnet werden: ";
+  // The descriptor kept by the frozen instance is taken over; the file is
+  // opened by name only when that descriptor is gone (or the state came
+  // from a writer that closed it).
+  const std::optional<TDtausFileIdentity> identity = ReadFileIdentity(context);
   std::string error;
-  if (!stream_.Reopen(file_name, &error)) {
-    last_error_ = "Die Datei " + file_name +
-                  " konnte nach dem Datenwechsel nicht wieder ge\xF6" "ffnet werden: " +
-                  error;
+  bool open = false;
+  if (identity && HandleStillRefersTo(*identity)) {
+    open = stream_.Adopt(identity->handle, &error);
+  }
+  if (!open) open = stream_.Reopen(file_name, &error);
+  if (open && identity && !IsSameFile(stream_, file_name, *identity, &error)) {
+    std::string ignored;
+    stream_.Close(&ignored);
+    open = false;
+  }
+  if (!open) {
+    last_error_ = refusal + error;
+    lost_file_ = last_error_;
     return;
   }
   file_name_ = file_name;

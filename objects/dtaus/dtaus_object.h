@@ -64,9 +64,10 @@ class TVelDtausObject : public TVelBaseObject {
   // An open file is finished first (CloseFile writes the E record).
   ~TVelDtausObject() override;
 
-  // Slot 1: writes the state items and closes the file without finishing
-  // it, so that the thawed instance writes on. The instance is not used
-  // afterwards.
+  // Slot 1: writes the state items and hands the open file, unfinished, to
+  // the thawed instance: its descriptor stays open with its lock (a state
+  // that is never thawed keeps it until the process ends). The instance is
+  // not used afterwards.
   void Freeze(TStream& stream) override;
   // Slot 4: the text of the last result ("Ok" after success).
   std::string GetLastError() override;
@@ -98,7 +99,10 @@ class TVelDtausObject : public TVelBaseObject {
   // query) or -432 (incomplete or unreadable file).
   Integer CheckFile(const std::string& file_name) override;
 
-  // Restores the frozen items; used by the class's Thaw.
+  // Restores the frozen items; used by the class's Thaw. An open file is
+  // written on only when it is still the file the frozen instance wrote
+  // (same file under its name, same length, same A record); otherwise no
+  // file is open, and LastError and the texts of a later 411 or 421 say why.
   void RestoreState(const TContext& context);
 
  private:
@@ -107,6 +111,9 @@ class TVelDtausObject : public TVelBaseObject {
   bool AccountAccepted(const std::string& blz, const std::string& kto,
                        std::string* refusal) const;
   Integer AnswerQuery(char query);
+  // The detail of 411 and 421: no file is open, and why when the file of
+  // the frozen instance was not taken over.
+  std::string NoOpenFileText() const;
   // Closes the output file and forgets its name.
   void DropFile();
   // Writes the buffered records of the open file. On failure the file is
@@ -128,6 +135,9 @@ class TVelDtausObject : public TVelBaseObject {
   Integer type_ = 1;
   bool check_flag_ = false;
   std::string last_error_ = "Ok";
+  // Why the file of the frozen instance was not taken over; empty when it
+  // was or when none was open. Cleared by CreateFile.
+  std::string lost_file_;
   // What the queries "*A" to "*D" report: the last check's totals after a
   // check, else those of the file written last.
   const TDtausTotals& ShownTotals() const {

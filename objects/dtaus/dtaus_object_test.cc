@@ -769,7 +769,7 @@ TEST_F(DtausObjectTest, FreezeWritesTheItemsInOrder) {
   o->Freeze(stream);
   TContext context(stream);
   context.ReadAll();
-  ASSERT_EQ(context.GetCount(), 11);
+  ASSERT_EQ(context.GetCount(), 16);
   EXPECT_EQ(context.GetItem("FileName"), Path("f.dta"));
   EXPECT_EQ(context.GetItem("Blz"), "10020030");
   EXPECT_EQ(context.GetItem("Kto"), "0000012345");
@@ -781,11 +781,22 @@ TEST_F(DtausObjectTest, FreezeWritesTheItemsInOrder) {
   EXPECT_EQ(context.GetItem("SummeKto"), NormalizeDigits("54321", 80));
   EXPECT_EQ(context.GetItem("SummeBetrag"), NormalizeDigits("150", 80));
   EXPECT_EQ(context.GetItem("Anzahl"), "1");
+  // What identifies the open file for the thawed instance, which takes over
+  // the descriptor.
+  const Integer handle = context.GetInteger("FileHandle", -1);
+  EXPECT_GE(handle, 0);
+  struct stat info {};
+  ASSERT_EQ(stat(Path("f.dta").c_str(), &info), 0);
+  EXPECT_EQ(context.GetItem("FileDevice"), std::to_string(info.st_dev));
+  EXPECT_EQ(context.GetItem("FileInode"), std::to_string(info.st_ino));
+  EXPECT_EQ(context.GetItem("FileSize"), "384");
+  EXPECT_EQ(context.GetItem("FileHeader"), ReadFileBytes(Path("f.dta")).substr(0, 128));
   // The order of the items in the stream.
   const std::string& data = stream.Data();
   size_t last = 0;
   for (const char* name : {"FileName", "Blz", "Kto", "Name", "Type", "CheckFlag", "LastError",
-                           "SummeBlz", "SummeKto", "SummeBetrag", "Anzahl"}) {
+                           "SummeBlz", "SummeKto", "SummeBetrag", "Anzahl", "FileHandle",
+                           "FileDevice", "FileInode", "FileSize", "FileHeader"}) {
     const size_t at = data.find(name, last);
     ASSERT_NE(at, std::string::npos) << name;
     last = at;
@@ -793,6 +804,7 @@ TEST_F(DtausObjectTest, FreezeWritesTheItemsInOrder) {
   // Freezing does not finish the file.
   o.reset();
   EXPECT_EQ(fs::file_size(Path("f.dta")), 384u);
+  close(handle);
 }
 
 // Writes the same payments with or without a package exchange after

@@ -142,6 +142,30 @@ bool TDtausOutputFile::ReadAt(int64_t offset, size_t count,
   return true;
 }
 
+int TDtausOutputFile::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  written_ = 0;
+  buffer_.clear();
+  return fd;
+}
+
+bool TDtausOutputFile::Adopt(int fd, std::string* error) {
+  if (fd_ >= 0) Close(error);
+  fd_ = fd;
+  return LockAndPosition(error);
+}
+
+bool TDtausOutputFile::Identity(uint64_t* device, uint64_t* inode,
+                                int64_t* length) const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
+  *device = static_cast<uint64_t>(info.st_dev);
+  *inode = static_cast<uint64_t>(info.st_ino);
+  *length = S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : -1;
+  return true;
+}
+
 bool TDtausOutputFile::Close(std::string* error) {
   if (fd_ < 0) return true;
   const bool flushed = Flush(error) == WriteResult::kWritten;

@@ -52,6 +52,19 @@ class TDtausOutputFile {
   // are there.
   bool ReadAt(int64_t offset, size_t count, std::string* out) const;
 
+  // Hands the open descriptor (with its lock) to the caller without writing
+  // the buffer or closing; the object is closed afterwards. -1 when no file
+  // is open.
+  int Release();
+  // Takes over a descriptor that Release gave out (in this process), locks
+  // it again (which keeps the lock it holds) and positions at its end.
+  // Failure as for Create; the descriptor is closed then.
+  bool Adopt(int fd, std::string* error);
+
+  // Device and inode of the open file, and its length as the system sees
+  // it (-1 for a file that is no regular file); false when none is open.
+  bool Identity(uint64_t* device, uint64_t* inode, int64_t* length) const;
+
   // Writes the buffer and closes the file, releasing the lock. Returns false
   // with the system's text when writing or closing fails; the file is closed
   // in any case.

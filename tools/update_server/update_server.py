@@ -26,6 +26,11 @@ Control (server mode), all GET with query parameters:
   /_control?mode=stall&delay=SECONDS   wait before answering (at most 30 s)
   /_control?mode=truncate[&file=NAME]  announce the full length, send half
                                        the body, close the connection
+  /_control?mode=trickle&rate=BYTES[&length=N][&file=NAME]
+                                       offer NAME (default SERV9999.lbz) with
+                                       Content-Length N (default 10**9) and
+                                       send BYTES zero bytes a second until
+                                       N are sent or the client goes away
   /_log                                JSON list of the requests received
   /_shutdown                           stop
 """
@@ -148,6 +153,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.serve_custom(settings)
         if mode == "truncate":
             return self.serve_package(settings.get("file"), truncate=True)
+        if mode == "trickle":
+            return self.serve_trickle(settings)
         return self.serve_package(settings.get("file"))
 
     def serve_package(self, name, truncate=False):
@@ -170,6 +177,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(socket.SHUT_RDWR)
             return None
         self.wfile.write(data)
+        return None
+
+    def serve_trickle(self, settings):
+        rate = max(1, int(settings.get("rate", "2")))
+        length = int(settings.get("length", str(10 ** 9)))
+        name = settings.get("file", "SERV9999.lbz")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Disposition",
+                         'attachment; filename="%s"' % name)
+        self.send_header("Content-Length", str(length))
+        self.end_headers()
+        if self.command == "HEAD":
+            return None
+        self.wfile.flush()
+        sent = 0
+        # Ten portions a second, so that the rate is steady.
+        portion = max(1, rate // 10)
+        pause = portion / rate
+        try:
+            while sent < length:
+                chunk = min(portion, length - sent)
+                self.wfile.write(b"\0" * chunk)
+                self.wfile.flush()
+                sent += chunk
+                time.sleep(pause)
+        except OSError:
+            pass  # the client gave up
+        self.close_connection = True
         return None
 
     def serve_custom(self, settings):

@@ -6,22 +6,18 @@
 
 namespace vel {
 
-namespace {
-
-bool ParseNumber(std::string_view text, int low, int high, int* value) {
+bool ParseWholeNumber(std::string_view text, int low, int high, int* value) {
   const char* end = text.data() + text.size();
   const auto [stop, status] = std::from_chars(text.data(), end, *value);
   return !text.empty() && status == std::errc() && stop == end &&
          *value >= low && *value <= high;
 }
 
-}  // namespace
-
 bool ReadConnectionOptions(const ParsedArguments& parsed,
                            ConnectionOptions* options, std::string* error) {
   ConnectionOptions result;
   if (const std::optional<std::string> timeout = parsed.Value("--timeout")) {
-    if (!ParseNumber(*timeout, 0, 86400, &result.timeout)) {
+    if (!ParseWholeNumber(*timeout, 0, 86400, &result.timeout)) {
       *error = "--timeout needs seconds from 0 to 86400";
       return false;
     }
@@ -30,7 +26,7 @@ bool ReadConnectionOptions(const ParsedArguments& parsed,
     const std::string_view value = *proxy;
     const size_t colon = value.rfind(':');
     if (colon == std::string_view::npos || colon == 0 ||
-        !ParseNumber(value.substr(colon + 1), 1, 65535, &result.proxy_port)) {
+        !ParseWholeNumber(value.substr(colon + 1), 1, 65535, &result.proxy_port)) {
       *error = "--proxy needs HOST:PORT";
       return false;
     }

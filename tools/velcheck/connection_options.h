@@ -4,6 +4,7 @@
 #define VEL_TOOLS_VELCHECK_CONNECTION_OPTIONS_H_
 
 #include <string>
+#include <string_view>
 
 #include "tools/velcheck/command_line.h"
 
@@ -14,6 +15,9 @@ struct ConnectionOptions {
   int proxy_port = 0;
   int timeout = -1;  // seconds; -1: --timeout not given
 };
+
+// A decimal number filling all of `text`, from `low` to `high`.
+bool ParseWholeNumber(std::string_view text, int low, int high, int* value);
 
 // Reads --proxy (HOST:PORT, split at the last colon, host not empty, port
 // 1 to 65535; brackets around an IPv6 host are removed) and --timeout (0 to

@@ -66,6 +66,23 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+std::string EscapeControlCharacters(std::string_view latin1) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(latin1.size());
+  for (char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string out;
   out.reserve(latin1.size() + latin1.size() / 8);

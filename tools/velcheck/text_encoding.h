@@ -20,6 +20,12 @@ bool IsAscii(std::string_view text);
 // Every byte of `latin1` as the UTF-8 encoding of the same code point.
 std::string Latin1ToUtf8(std::string_view latin1);
 
+// `latin1` with every control character (below 0x20, 0x7F, and the Latin-1
+// controls 0x80 to 0x9F) written as "\xHH" with capital hex digits, so that
+// text from outside (a server's file name) cannot steer the terminal. Other
+// bytes pass unchanged.
+std::string EscapeControlCharacters(std::string_view latin1);
+
 // Decodes `utf8` into Latin-1. A well-formed sequence for a code point up to
 // U+00FF becomes that byte; one for a higher code point becomes '?'. A byte
 // that does not start a well-formed sequence (stray continuation byte,

@@ -25,6 +25,20 @@ TEST(TextEncodingTest, Latin1ToUtf8) {
   }
 }
 
+TEST(TextEncodingTest, EscapeControlCharacters) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"SERV1312.lbz", "SERV1312.lbz"},
+      {"a\x1B[31mb", "a\\x1B[31mb"},
+      {std::string("\0\t\n\x7F", 4), "\\x00\\x09\\x0A\\x7F"},
+      {"\x80\x9B\x9F\xA0\xFC", "\\x80\\x9B\\x9F\xA0\xFC"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
+}
+
 TEST(TextEncodingTest, Utf8ToLatin1) {
   const ConversionCase cases[] = {
       {"empty", "", ""},

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/update/package_updater.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/connection_options.h"
+#include "tools/velcheck/text_encoding.h"
 
 namespace vel {
 
@@ -21,10 +23,17 @@ std::string UnpackedName(const std::string& name) {
   return name + ".lbd";
 }
 
+// Texts of the library carry names chosen by the update server: control
+// characters in them are shown escaped, never sent to the terminal.
+std::string FromServer(const char* latin1) {
+  return EscapeControlCharacters(latin1 != nullptr ? latin1 : "");
+}
+
 int Refused(const Console& console, const LibraryFunctions& library,
             const char* step, const std::string& detail) {
-  console.Error(std::string("update: ") + step + " failed: " + detail);
-  console.ErrorDetail("  " + std::string(library.VelUpdateGetLastError()));
+  console.Error(std::string("update: ") + step + " failed: " +
+                EscapeControlCharacters(detail));
+  console.ErrorDetail("  " + FromServer(library.VelUpdateGetLastError()));
   return kExitInvalid;
 }
 
@@ -40,6 +49,12 @@ bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
   result.proxy_host = connection.proxy_host;
   result.proxy_port = connection.proxy_port;
   result.timeout = connection.timeout;
+  if (const std::optional<std::string> deadline = parsed.Value("--deadline")) {
+    if (!ParseWholeNumber(*deadline, 1, 86400, &result.deadline)) {
+      *error = "--deadline needs seconds from 1 to 86400";
+      return false;
+    }
+  }
   result.check_only = parsed.Has("--check-only");
   result.no_activate = parsed.Has("--no-activate");
   if (result.password == "-") {
@@ -68,26 +83,33 @@ int RunUpdateCommand(const CommandCall& call) {
     library.VelUpdateSetProxy(args.proxy_host.c_str(), args.proxy_port);
   }
   if (args.timeout >= 0) library.VelUpdateSetTimeout(args.timeout);
+  // The library has no call for the deadline; it reads it from the
+  // environment at each request.
+  if (args.deadline > 0) {
+    ::setenv(kUpdateDeadlineEnvironmentVariable,
+             std::to_string(args.deadline).c_str(), 1);
+  }
 
   const std::string offered =
       library.VelUpdateServerCheck(args.user.c_str(), args.password.c_str());
-  console.Line("check: " + offered);
+  console.Line("check: " + EscapeControlCharacters(offered));
   if (offered.empty() || offered[0] != '+') {
-    console.Error("update: no package available: " + offered);
+    console.Error("update: no package available: " +
+                  EscapeControlCharacters(offered));
     return kExitInvalid;
   }
   if (args.check_only) return kExitValid;
 
   const std::string downloaded =
       library.VelUpdateServerDownload(args.user.c_str(), args.password.c_str());
-  console.Line("download: " + downloaded);
+  console.Line("download: " + EscapeControlCharacters(downloaded));
   if (downloaded.empty() || downloaded[0] != '+') {
     return Refused(console, library, "download", downloaded);
   }
   const std::string file_name = downloaded.substr(1);
 
   const int unpacked = library.VelUpdateUnpack(file_name.c_str());
-  console.Line("unpack: " + file_name + " -> " + std::to_string(unpacked) + " " +
+  console.Line("unpack: " + EscapeControlCharacters(file_name) + " -> " + std::to_string(unpacked) + " " +
                library.VelUpdateGetErrorMessage(unpacked));
   if (unpacked != 0) {
     return Refused(console, library, "unpack", std::to_string(unpacked));
@@ -96,19 +118,23 @@ int RunUpdateCommand(const CommandCall& call) {
   if (args.no_activate) return kExitValid;
 
   const int activated = library.VelUpdateActivate(package.c_str());
-  console.Line("activate: " + package + " -> " + std::to_string(activated) +
+  console.Line("activate: " + EscapeControlCharacters(package) + " -> " + std::to_string(activated) +
                " " + library.VelUpdateGetErrorMessage(activated));
   if (activated != 0) {
     return Refused(console, library, "activate", std::to_string(activated));
   }
-  console.Line(std::string("loaded: ") + library.VelUpdateGetCurrentFileName());
+  console.Line("loaded: " + FromServer(library.VelUpdateGetCurrentFileName()));
   return kExitValid;
 }
 
 constexpr ArgumentDef kUpdateArguments[] = {{"USER"}, {"PASSWORD"}};
 constexpr OptionDef kUpdateOptions[] = {
     {"--proxy", true, '\0', "HOST:PORT", "send the requests through this HTTP proxy"},
-    {"--timeout", true, '\0', "SECONDS", "give up after this long without an answer"},
+    {"--timeout", true, '\0', "SECONDS",
+     "give up after this long without an answer (or at less than 1 KiB a "
+     "second)"},
+    {"--deadline", true, '\0', "SECONDS",
+     "give up a request after this long in any case (default 600)"},
     {"--check-only", false, '\0', "", "only ask whether a package is available"},
     {"--no-activate", false, '\0', "", "stop after unpacking"},
 };

@@ -2,12 +2,14 @@
 // public C interface of libVelUpdate and prints each step.
 //
 //   update USER PASSWORD [--proxy HOST:PORT] [--timeout SECONDS]
-//          [--check-only] [--no-activate]
+//          [--deadline SECONDS] [--check-only] [--no-activate]
 //
 // Steps: ask the update server (check), download the offered package,
 // verify and unpack it, activate it. A PASSWORD of "-" is read from the
 // environment variable VELCHECK_UPDATE_PASSWORD instead, so it does not
-// show in the process list. Declared as kUpdateCommand (command.h).
+// show in the process list. Declared as kUpdateCommand (command.h). Texts of
+// the library are Latin-1 and are printed in the terminal's encoding,
+// control characters escaped ("\x1B").
 //
 // Prints one line per step and exits with 0 when the new package is active
 // (or, with --check-only, when one is offered; with --no-activate, when it
@@ -29,7 +31,8 @@ struct UpdateArguments {
   std::string password;
   std::string proxy_host;
   int proxy_port = 0;
-  int timeout = -1;  // not given
+  int timeout = -1;   // not given
+  int deadline = -1;  // not given
   bool check_only = false;
   bool no_activate = false;
 };

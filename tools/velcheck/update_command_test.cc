@@ -148,6 +148,37 @@ TEST_F(UpdateCommandTest, LatinOneTextsArePrintedAsUtf8) {
       << err_;
 }
 
+// A server chooses the file name; an ESC in it used to reach the terminal.
+TEST_F(UpdateCommandTest, ControlCharactersFromOutsideAreEscaped) {
+  script_.check = "+SERV\x1B]0;owned\x07" "1312.lbz";
+  script_.download = "-SERV\x1B[2J\x9B" "1312.lbz";
+  script_.last_error = "Heruntergeladene Datei SERV\x1B[2J\x9B" "1312.lbz: \xFC";
+  EXPECT_EQ(RunCommand({"kunde", "geheim"}), 1);
+  const std::string shown = out_ + err_;
+  for (char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte >= 0x20 || c == '\n') << "control byte " << int{byte};
+  }
+  EXPECT_NE(out_.find("check: +SERV\\x1B]0;owned\\x071312.lbz"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("download: -SERV\\x1B[2J\\x9B1312.lbz"), std::string::npos) << out_;
+  // Latin-1 letters still arrive as UTF-8; only controls are escaped.
+  EXPECT_NE(err_.find("1312.lbz: \xC3\xBC"), std::string::npos) << err_;
+}
+
+TEST_F(UpdateCommandTest, DeadlineReachesTheLibraryThroughTheEnvironment) {
+  ::unsetenv("VELCHECK_UPDATE_DEADLINE");
+  EXPECT_EQ(RunCommand({"kunde", "geheim", "--check-only"}), 0);
+  EXPECT_EQ(std::getenv("VELCHECK_UPDATE_DEADLINE"), nullptr);
+  EXPECT_EQ(RunCommand({"kunde", "geheim", "--deadline", "90", "--check-only"}), 0);
+  ASSERT_NE(std::getenv("VELCHECK_UPDATE_DEADLINE"), nullptr);
+  EXPECT_STREQ(std::getenv("VELCHECK_UPDATE_DEADLINE"), "90");
+  ::unsetenv("VELCHECK_UPDATE_DEADLINE");
+  for (const char* bad : {"0", "86401", "soon"}) {
+    EXPECT_EQ(RunCommand({"kunde", "geheim", "--deadline", bad}), 2) << bad;
+    EXPECT_NE(err_.find("--deadline needs seconds"), std::string::npos) << err_;
+  }
+}
+
 TEST_F(UpdateCommandTest, CheckOnlyAndNoActivate) {
   EXPECT_EQ(RunCommand({"kunde", "geheim", "--check-only"}), 0);
   EXPECT_EQ(script_.calls, std::vector<std::string>{"check kunde geheim"});

@@ -366,8 +366,12 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
       {"dtaus", "usage: velcheck dtaus check FILE\n", nullptr},
       {"update",
        "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
-       "SECONDS] [--check-only] [--no-activate]\n",
-       "      --timeout SECONDS  give up"},
+       "SECONDS] [--deadline SECONDS] [--check-only] [--no-activate]\n",
+       "      --timeout SECONDS   give up"},
+      {"bic-online",
+       "usage: velcheck bic-online BIC [--proxy HOST:PORT] [--timeout "
+       "SECONDS]\n",
+       "      --proxy HOST:PORT  send the request through this HTTP proxy"},
   };
   for (const Case& c : cases) {
     const ToolResult help = Run({"help", c.command});
