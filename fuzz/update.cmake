@@ -6,3 +6,7 @@ vel_add_fuzzer(NAME update_unpack_fuzz
 vel_add_fuzzer(NAME update_header_fuzz
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/update_header_fuzz.cc
   LIBS vel_update)
+# Arbitrary bytes as the signature file beside a package.
+vel_add_fuzzer(NAME signature_file_fuzz
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/signature_file_fuzz.cc
+  LIBS vel_update)

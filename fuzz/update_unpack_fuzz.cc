@@ -1,5 +1,6 @@
 // Arbitrary bytes as a downloaded package file: Unpack must end, answer one
-// of its codes, and never write the target unless the signature holds.
+// of its codes, and never write the target unless the signature holds; with
+// an Ed25519 key and no signature file it must refuse them outright.
 #include <unistd.h>
 
 #include <cstddef>
@@ -50,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ::unlink(target.c_str());
 
   FuzzContext context(dir);
-  vel::TPackageUpdater updater(context);
+  // The trailer path (as in a build without an Ed25519 key): decompression
+  // and the RSA check see the arbitrary bytes.
+  vel::TPackageUpdater updater(context, vel::BuiltInPackageKey());
   const vel::Integer code = updater.Unpack("SERV0001.lbz");
   if (code != 0 && code != 13) std::abort();
   // Nothing reaches the data directory without a valid signature.
@@ -64,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vel::kMaxPackageContentSize, &content, &error);
   if (outcome == vel::InflateOutcome::kCorrupt &&
       context.last_error.rfind("DecompressStream: ", 0) != 0) {
+    std::abort();
+  }
+
+  // With an Ed25519 key and no signature file beside it, the same bytes are
+  // refused before they are decompressed.
+  static const vel::TEd25519PublicKey modern_key = *vel::ParseEd25519PublicKey(
+      "47b5c6a7178320525ccd4e47779323ba3b89df73c2989611b02e9aee0d997f5b",
+      nullptr);
+  vel::TPackageUpdater modern(context, vel::BuiltInPackageKey(), &modern_key);
+  ::unlink(target.c_str());
+  if (modern.Unpack("SERV0001.lbz") != 13 ||
+      context.last_error.rfind("Ed25519-Signatur ung\xFCltig: ", 0) != 0 ||
+      ::access(target.c_str(), F_OK) == 0) {
     std::abort();
   }
   return 0;

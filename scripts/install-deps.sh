@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libcurl4-openssl-dev libxml2-dev libxml2-utils
   clang libclang-rt-14-dev binutils
+  openssl ca-certificates
 )
 
 missing=()

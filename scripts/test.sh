@@ -14,7 +14,7 @@ echo "== normal build"
 "$root/scripts/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
-# The sanitizer build trusts the test key, so the update tests run the whole
+# The sanitizer build trusts the test keys (both signatures), so the update tests run the whole
 # cycle (download, verified unpack, activate) on packages signed with it; the
 # normal build keeps the project's key and shows that such packages are
 # refused there.
@@ -22,7 +22,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build (trusting the test 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$root/scripts/build.sh" "$root/build-asan" -DVEL_SANITIZE=ON -DVEL_BUILD_BENCHMARKS=OFF \
-  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key"
+  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key" \
+  -DVEL_PACKAGE_ED25519_PUBLIC_KEY="$root/keys/test/package_ed25519_test_public.key"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs")
 
 # ThreadSanitizer: the hot reload, the update of a running program and the
@@ -33,7 +34,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "== ThreadSanitizer build"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 "$root/scripts/build.sh" "$root/build-tsan" -DVEL_SANITIZE_THREAD=ON -DVEL_BUILD_BENCHMARKS=OFF \
-  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key"
+  -DVEL_PACKAGE_PUBLIC_KEY="$root/keys/test/package_test_public.key" \
+  -DVEL_PACKAGE_ED25519_PUBLIC_KEY="$root/keys/test/package_ed25519_test_public.key"
 probe="$root/build-tsan/base/base_test"
 if "$probe" --gtest_list_tests >/dev/null 2>&1; then
   (cd "$root/build-tsan" && ctest --output-on-failure -j"$jobs")

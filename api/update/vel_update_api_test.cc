@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +28,19 @@ using test::TestServerProcess;
 
 constexpr const char kSignatureText[] =
     "Signatur stimmt nicht mit Dateiinhalt \xFC" "berein";
+constexpr const char kModernRefusal[] = "Ed25519-Signatur ung\xFCltig: ";
+
+// Last error of a package that carries a signature file of the test key,
+// or none, and is refused by this build's keys.
+std::string RefusedText() {
+#if VEL_BUILD_HAS_ED25519_KEY
+  return std::string(VelUpdateGetLastError()).substr(0, strlen(kModernRefusal));
+#else
+  return VelUpdateGetLastError();
+#endif
+}
+constexpr const char* kRefusedText =
+    VEL_BUILD_HAS_ED25519_KEY ? kModernRefusal : kSignatureText;
 
 class VelUpdateApiTest : public ::testing::Test {
  protected:
@@ -34,9 +50,11 @@ class VelUpdateApiTest : public ::testing::Test {
     test::WriteFileOrDie(data_->path() + "VelCheck.conf",
                          "[Directories]\ndata=" + data_->path() + "\n");
     std::filesystem::copy_file(FIXTURE_V1, data_->path() + "SERV0001.lbd");
-    test::WriteFileOrDie(
-        served_->path() + "SERV0002.lbz",
-        test::SignedPackage(ReadFileOrEmpty(FIXTURE_V2), "Fixture 2"));
+    const std::string package =
+        test::SignedPackage(ReadFileOrEmpty(FIXTURE_V2), "Fixture 2");
+    test::WriteFileOrDie(served_->path() + "SERV0002.lbz", package);
+    test::WriteFileOrDie(served_->path() + "SERV0002.lbz.sig",
+                         test::SignatureFileFor("SERV0002.lbz", package));
     server_ = new TestServerProcess(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT,
                                     served_->path());
     ::setenv("VELCHECK_CONF", (data_->path() + "VelCheck.conf").c_str(), 1);
@@ -162,7 +180,7 @@ TEST_F(VelUpdateApiTest, TheLoadedPackageIsNeverOverwritten) {
 TEST_F(VelUpdateApiTest, PackagesOfTheTestKeyAreRefusedByThisBuild) {
   // This build trusts another key than the one the test packages carry.
   EXPECT_EQ(VelUpdateUnpack("SERV0002.lbz"), VEL_UPDATE_DAMAGED);
-  EXPECT_STREQ(VelUpdateGetLastError(), kSignatureText);
+  EXPECT_EQ(RefusedText(), kRefusedText) << VelUpdateGetLastError();
   EXPECT_FALSE(test::FileExists(data_->path() + "SERV0002.lbd"));
 }
 
@@ -179,8 +197,89 @@ TEST_F(VelUpdateApiTest, ForgedPackageIsRefused) {
       test::PackWithSignatureText(ReadFileOrEmpty(FIXTURE_V2), "12345");
   test::WriteFileOrDie(data_->path() + "SERV0009.lbz", forged);
   EXPECT_EQ(VelUpdateUnpack("SERV0009.lbz"), VEL_UPDATE_DAMAGED);
-  EXPECT_STREQ(VelUpdateGetLastError(), kSignatureText);
+  EXPECT_EQ(RefusedText(), kRefusedText) << VelUpdateGetLastError();
   EXPECT_FALSE(test::FileExists(data_->path() + "SERV0009.lbd"));
+}
+
+#if defined(VEL_TEST_KEY_IS_BUILT_IN) && VEL_BUILD_HAS_ED25519_KEY
+
+// A package whose trailer is signed with the built-in key, with each kind of
+// bad signature file: refused, nothing unpacked, the loaded package stays.
+TEST_F(VelUpdateApiTest, ValidTrailerWithoutAValidSignatureFileIsRefused) {
+  const std::string loaded = VelUpdateGetCurrentFileName();
+  ASSERT_FALSE(loaded.empty());
+  const std::string loaded_bytes = ReadFileOrEmpty(data_->path() + loaded);
+  const std::string package =
+      test::SignedPackage(ReadFileOrEmpty(FIXTURE_V1), "Old trailer, new name");
+  struct Case {
+    const char* what;
+    bool present;
+    std::string signature;
+  } cases[] = {
+      {"missing", false, ""},
+      {"wrong", true, std::string(82, '\0')},
+      {"another key", true,
+       test::SignatureFileFor("SERV0008.lbz", package,
+                              test::Ed25519OtherPrivateKey())},
+      {"another file", true,
+       test::SignatureFileFor("SERV0008.lbz", package + "x")},
+      {"another name", true, test::SignatureFileFor("SERV0001.lbz", package)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFileOrDie(data_->path() + "SERV0008.lbz", package);
+    ::unlink((data_->path() + "SERV0008.lbz.sig").c_str());
+    if (c.present) {
+      test::WriteFileOrDie(data_->path() + "SERV0008.lbz.sig", c.signature);
+    }
+    EXPECT_EQ(VelUpdateUnpack("SERV0008.lbz"), VEL_UPDATE_DAMAGED);
+    EXPECT_EQ(std::string(VelUpdateGetLastError()).rfind(kModernRefusal, 0), 0u)
+        << VelUpdateGetLastError();
+    EXPECT_FALSE(test::FileExists(data_->path() + "SERV0008.lbd"));
+    EXPECT_STREQ(VelUpdateGetCurrentFileName(), loaded.c_str());
+    EXPECT_EQ(ReadFileOrEmpty(data_->path() + loaded), loaded_bytes);
+  }
+  ::unlink((data_->path() + "SERV0008.lbz").c_str());
+  ::unlink((data_->path() + "SERV0008.lbz.sig").c_str());
+}
+
+#endif
+
+// The whole cycle once more over HTTPS, the server's certificate issued by
+// a CA made here and trusted through the test-only CA setting.
+TEST_F(VelUpdateApiTest, WholeCycleOverHttpsWithATestCa) {
+  TempDir certificates;
+  test::MakeTestCertificates(certificates.path());
+  TempDir served;
+  const std::string package =
+      test::SignedPackage(ReadFileOrEmpty(FIXTURE_V1), "Fixture 1 again");
+  test::WriteFileOrDie(served.path() + "SERV0003.lbz", package);
+  test::WriteFileOrDie(served.path() + "SERV0003.lbz.sig",
+                       test::SignatureFileFor("SERV0003.lbz", package));
+  TestServerProcess tls(VEL_PYTHON, VEL_UPDATE_SERVER_SCRIPT, served.path(),
+                        {"--tls-cert", certificates.path() + "server.pem",
+                         "--tls-key", certificates.path() + "server.key"});
+  ::setenv("VELCHECK_UPDATE_URL", tls.url().c_str(), 1);
+  // Without the test CA the certificate is not trusted.
+  ::unsetenv("VELCHECK_UPDATE_CA_FILE");
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "-\xDC" "bertragungsfehler");
+  ::setenv("VELCHECK_UPDATE_CA_FILE", (certificates.path() + "ca.pem").c_str(), 1);
+  EXPECT_STREQ(VelUpdateServerCheck("kunde", "geheim"), "+SERV0003.lbz");
+  EXPECT_STREQ(VelUpdateServerDownload("kunde", "geheim"), "+SERV0003.lbz")
+      << VelUpdateGetLastError();
+  EXPECT_EQ(ReadFileOrEmpty(data_->path() + "SERV0003.lbz"), package);
+  EXPECT_EQ(test::FileExists(data_->path() + "SERV0003.lbz.sig"),
+            VEL_BUILD_HAS_ED25519_KEY != 0);
+#ifdef VEL_TEST_KEY_IS_BUILT_IN
+  EXPECT_EQ(VelUpdateUnpack("SERV0003.lbz"), VEL_UPDATE_OK)
+      << VelUpdateGetLastError();
+  EXPECT_EQ(VelUpdateActivate("SERV0003.lbd"), VEL_UPDATE_OK);
+  EXPECT_STREQ(VelUpdateGetCurrentFileName(), "SERV0003.lbd");
+#else
+  EXPECT_EQ(VelUpdateUnpack("SERV0003.lbz"), VEL_UPDATE_DAMAGED);
+#endif
+  ::unsetenv("VELCHECK_UPDATE_CA_FILE");
+  ::setenv("VELCHECK_UPDATE_URL", server_->url().c_str(), 1);
 }
 
 }  // namespace

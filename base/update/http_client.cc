@@ -77,6 +77,12 @@ struct CurlDeleter {
 
 THttpResult PerformHttpRequest(const THttpRequest& request) {
   THttpResult result;
+  if (request.https_only && request.url.compare(0, 8, "https://") != 0) {
+    result.error = TTransportError::kNoConnection;
+    result.error_text = "nur https:// ist erlaubt, die Adresse ist " +
+                        request.url.substr(0, request.url.find('?'));
+    return result;
+  }
   InitCurlOnce();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {
@@ -89,7 +95,15 @@ THttpResult PerformHttpRequest(const THttpRequest& request) {
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR,
+                   request.https_only ? "https" : "http,https");
+  // libcurl's defaults, set again so that nothing can have turned them off.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.ca_file.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

@@ -2,8 +2,10 @@
 // form POST to the BIC directory service, with an optional HTTP proxy and a
 // read timeout. No request headers of our own are sent (a POST carries the
 // content type of a form), redirects are not followed, and only http and
-// https are allowed. Each call uses a fresh connection; calls may run
-// concurrently from several threads.
+// https are allowed (only https when the request says so). An https
+// server's certificate and host name are always verified, against the
+// system's CA store or the CA file the request names. Each call uses a
+// fresh connection; calls may run concurrently from several threads.
 #ifndef VEL_BASE_UPDATE_HTTP_CLIENT_H_
 #define VEL_BASE_UPDATE_HTTP_CLIENT_H_
 
@@ -50,6 +52,11 @@ struct THttpRequest {
   // 0 (or negative): no limit beyond the minimum rate.
   Integer deadline_seconds = 0;
   size_t max_body = kMaxDownloadSize;
+  // Refuse any scheme but https (kNoConnection without a connection).
+  bool https_only = false;
+  // CA certificates (PEM) that replace the system store; empty: the system
+  // store. Verification stays on either way.
+  std::string ca_file;
   // When set, the body goes here instead of into THttpResult::body.
   THttpBodySink body_sink;
 };

@@ -251,5 +251,92 @@ TEST_F(UnpackTest, ContentAboveTheLimitFailsWith13) {
   ExpectFiles({"huge.lbz"});
 }
 
+// Builds with an Ed25519 key: the package file needs a valid signature file
+// beside it, whatever its trailer signature says.
+class ModernUnpackTest : public UnpackTest {
+ protected:
+  Integer UnpackModern(const std::string& name) {
+    TPackageUpdater updater(context_, test::TestPublicKey(),
+                            &test::Ed25519TestPrivateKey().public_key);
+    return updater.Unpack(name);
+  }
+};
+
+TEST_F(ModernUnpackTest, BothSignaturesValidUnpacks) {
+  const std::string file = SignedPackage(payload_, "Release 1312");
+  Put("SERV1312.lbz", file);
+  Put("SERV1312.lbz.sig", test::SignatureFileFor("SERV1312.lbz", file));
+  EXPECT_EQ(UnpackModern("SERV1312.lbz"), 0) << context_.last_error;
+  EXPECT_EQ(context_.last_error, "Ok");
+  EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbd"), payload_);
+  ASSERT_TRUE(context_.trailer_set);
+  EXPECT_EQ(ShortStringView(context_.trailer.VersionText, 48), "Release 1312");
+}
+
+TEST_F(ModernUnpackTest, ValidTrailerWithoutAValidSignatureFileIsRefused) {
+  const std::string file = SignedPackage(payload_, "Forged");
+  const std::string good = test::SignatureFileFor("SERV1312.lbz", file);
+  std::string flipped = good;
+  flipped[50] ^= 0x01;
+  const std::string refused =
+      "Ed25519-Signatur ung\xFCltig: Signaturdatei SERV1312.lbz.sig ";
+  struct Case {
+    const char* what;
+    bool present;
+    std::string signature;
+    const char* reason;  // start of the text after `refused`
+  } cases[] = {
+      {"missing", false, "", "fehlt"},
+      {"empty", true, "", "ist fehlerhaft"},
+      {"wrong bytes", true, flipped, "passt nicht"},
+      {"another key", true,
+       test::SignatureFileFor("SERV1312.lbz", file,
+                              test::Ed25519OtherPrivateKey()),
+       "wurde mit einem anderen Schl\xFCssel gemacht"},
+      {"another file", true,
+       test::SignatureFileFor("SERV1312.lbz", SignedPackage(payload_, "Other")),
+       "passt nicht"},
+      {"another name", true, test::SignatureFileFor("SERV1303.lbz", file),
+       "passt nicht"},
+      {"text", true, std::string(82, 'x'), "ist fehlerhaft"},
+  };
+  // The loaded package, which must stay as it is.
+  context_.current_file_name = "SERV1309.lbd";
+  Put("SERV1309.lbd", "loaded library");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink((dir_.path() + "SERV1312.lbz.sig").c_str());
+    Put("SERV1312.lbz", file);
+    if (c.present) Put("SERV1312.lbz.sig", c.signature);
+    context_.trailer_set = false;
+    EXPECT_EQ(UnpackModern("SERV1312.lbz"), 13);
+    EXPECT_EQ(context_.last_error.rfind(refused + c.reason, 0), 0u)
+        << context_.last_error;
+    EXPECT_FALSE(context_.trailer_set);
+    EXPECT_FALSE(FileExists(dir_.path() + "SERV1312.lbd"));
+    EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1309.lbd"), "loaded library");
+    EXPECT_EQ(ReadFileOrEmpty(dir_.path() + "SERV1312.lbz"), file);
+  }
+  ExpectFiles({"SERV1309.lbd", "SERV1312.lbz", "SERV1312.lbz.sig"});
+}
+
+TEST_F(ModernUnpackTest, ValidSignatureFileDoesNotExcuseABadTrailer) {
+  const std::string file = test::PackWithSignatureText(payload_, "12345");
+  Put("SERV1312.lbz", file);
+  Put("SERV1312.lbz.sig", test::SignatureFileFor("SERV1312.lbz", file));
+  EXPECT_EQ(UnpackModern("SERV1312.lbz"), 13);
+  EXPECT_EQ(context_.last_error, kSignatureText);
+  EXPECT_FALSE(FileExists(dir_.path() + "SERV1312.lbd"));
+}
+
+TEST_F(ModernUnpackTest, SignedGarbageStillFailsDecompression) {
+  const std::string file = "not a zlib stream at all";
+  Put("SERV1312.lbz", file);
+  Put("SERV1312.lbz.sig", test::SignatureFileFor("SERV1312.lbz", file));
+  EXPECT_EQ(UnpackModern("SERV1312.lbz"), 13);
+  EXPECT_EQ(context_.last_error.rfind("DecompressStream: ", 0), 0u)
+      << context_.last_error;
+}
+
 }  // namespace
 }  // namespace vel

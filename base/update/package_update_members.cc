@@ -61,6 +61,8 @@ TUpdateSettings Settings(const std::string& host, Integer port,
   settings.proxy_port = port;
   settings.timeout_ms = timeout_ms;
   settings.deadline_seconds = UpdateDeadlineSeconds();
+  settings.require_https = UpdateRequiresHttps();
+  settings.ca_file = UpdateCaFile();
   return settings;
 }
 

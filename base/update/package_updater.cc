@@ -15,6 +15,7 @@
 #include "base/update/http_client.h"
 #include "base/update/package_file.h"
 #include "base/update/package_signature.h"
+#include "base/update/signature_file.h"
 #include "base/update/update_build_settings.h"  // generated at build time
 #include "base/update/update_response.h"
 
@@ -58,16 +59,23 @@ std::string TransportResult(const THttpResult& http, size_t max_download,
   }
 }
 
-THttpResult Request(const TUpdateSettings& settings, bool head,
-                    const std::string& user, const std::string& password,
-                    THttpBodySink body_sink = nullptr) {
+THttpRequest BaseRequest(const TUpdateSettings& settings) {
   THttpRequest request;
-  request.url = UpdateRequestUrl(settings.server_url, user, password);
-  request.head = head;
   request.proxy_host = settings.proxy_host;
   request.proxy_port = settings.proxy_port;
   request.timeout_ms = settings.timeout_ms;
   request.deadline_seconds = settings.deadline_seconds;
+  request.https_only = settings.require_https;
+  request.ca_file = settings.ca_file;
+  return request;
+}
+
+THttpResult Request(const TUpdateSettings& settings, bool head,
+                    const std::string& user, const std::string& password,
+                    THttpBodySink body_sink = nullptr) {
+  THttpRequest request = BaseRequest(settings);
+  request.url = UpdateRequestUrl(settings.server_url, user, password);
+  request.head = head;
   request.max_body = settings.max_download;
   request.body_sink = std::move(body_sink);
   return PerformHttpRequest(request);
@@ -144,6 +152,12 @@ class DownloadReceiver {
   bool file_open_ = false;
 };
 
+// The file name without its directory part.
+std::string BaseName(const std::string& file_name) {
+  const size_t slash = file_name.rfind('/');
+  return slash == std::string::npos ? file_name : file_name.substr(slash + 1);
+}
+
 std::string DescribeException(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -172,6 +186,60 @@ class FileReader {
  private:
   int fd_;
 };
+
+// Appends the rest of the file to `out`; false with a reason when reading
+// fails or more than `limit` bytes would be appended.
+bool ReadAllLimited(int fd, size_t limit, std::string* out,
+                    std::string* error) {
+  const FileReader read(fd);
+  char buffer[65536];
+  size_t total = 0;
+  for (;;) {
+    const long n = read(buffer, sizeof buffer, error);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    total += static_cast<size_t>(n);
+    if (total > limit) {
+      *error = "Datei ist gr\xF6\xDF" "er als " + std::to_string(limit) +
+               " Bytes";
+      return false;
+    }
+    out->append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// The signature file of a package that was just stored: fetched with its
+// own request and stored beside the package. False with a reason.
+bool FetchSignatureFile(const TUpdateSettings& settings,
+                        const std::string& user, const std::string& password,
+                        const std::string& directory,
+                        const std::string& package_name, std::string* reason) {
+  THttpRequest request = BaseRequest(settings);
+  request.url = SignatureRequestUrl(settings.server_url, user, password,
+                                    package_name);
+  request.max_body = kMaxSignatureDownload;
+  const THttpResult http = PerformHttpRequest(request);
+  if (http.error != TTransportError::kNone) {
+    TransportResult(http, request.max_body, reason);
+    return false;
+  }
+  const TServerAnswer answer = ClassifyServerAnswer(http.header);
+  const std::string expected = package_name + kSignatureFileSuffix;
+  if (answer.kind != TServerAnswerKind::kPackage) {
+    *reason = "Antwort des Servers " + answer.result;
+    return false;
+  }
+  if (answer.file_name != expected) {
+    *reason = "der Server bietet " + answer.file_name + " statt " + expected;
+    return false;
+  }
+  std::string detail;
+  if (!ParseSignatureFile(http.body, &detail)) {
+    *reason = "Signaturdatei ist fehlerhaft: " + detail;
+    return false;
+  }
+  return WriteFileAtomically(directory, expected, http.body, reason);
+}
 
 class FdCloser {
  public:
@@ -211,6 +279,14 @@ Integer UpdateDeadlineSeconds() {
   return kBuiltInUpdateDeadlineSeconds;
 }
 
+bool UpdateRequiresHttps() { return kBuiltInRequireHttps; }
+
+std::string UpdateCaFile() {
+  if (!kBuiltInHonourTestCaFile) return "";
+  const char* from_environment = std::getenv(kUpdateCaFileEnvironmentVariable);
+  return from_environment != nullptr ? from_environment : "";
+}
+
 std::string UpdateRequestUrl(const std::string& server_url,
                              const std::string& user,
                              const std::string& password) {
@@ -233,6 +309,34 @@ std::string UpdateRequestUrl(const std::string& server_url,
          "&os=linux&program=velcheck30&what=data&version=new";
 }
 
+std::string SignatureRequestUrl(const std::string& server_url,
+                                const std::string& user,
+                                const std::string& password,
+                                const std::string& file_name) {
+  std::string url = UpdateRequestUrl(server_url, user, password);
+  // The fixed part of the query comes last; user and password, which come
+  // before it unencoded, may hold the same characters.
+  const std::string data = "&what=data&";
+  url.replace(url.rfind(data), data.size(), "&what=signature&");
+  // The name passed the download name rules: no character needs encoding
+  // except the few a request line cannot carry, and "&", which would end
+  // the value.
+  url += "&file=";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (char c : file_name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '#' || c == '&' || c == '%' ||
+        c == '+') {
+      url.push_back('%');
+      url.push_back(kHex[u >> 4]);
+      url.push_back(kHex[u & 0x0F]);
+    } else {
+      url.push_back(c);
+    }
+  }
+  return url;
+}
+
 std::string UnpackTargetName(const std::string& file_name) {
   const size_t slash = file_name.rfind('/');
   const size_t dot = file_name.rfind('.');
@@ -243,9 +347,13 @@ std::string UnpackTargetName(const std::string& file_name) {
   return file_name + ".lbd";
 }
 
+TPackageUpdater::TPackageUpdater(TUpdateContext& context)
+    : TPackageUpdater(context, BuiltInPackageKey(), BuiltInEd25519Key()) {}
+
 TPackageUpdater::TPackageUpdater(TUpdateContext& context,
-                                 const TPackageKey& key)
-    : context_(context), key_(key) {}
+                                 const TPackageKey& key,
+                                 const TEd25519PublicKey* modern_key)
+    : context_(context), key_(key), modern_key_(modern_key) {}
 
 std::string TPackageUpdater::ServerCheck(const TUpdateSettings& settings,
                                          const std::string& user,
@@ -313,6 +421,13 @@ std::string TPackageUpdater::ServerDownload(const TUpdateSettings& settings,
     std::string reason;
     if (IsAcceptableDownloadName(name, &reason) &&
         receiver.Finish(http.header, name, &reason)) {
+      if (modern_key_ != nullptr &&
+          !FetchSignatureFile(settings, user, password, directory, name,
+                              &reason)) {
+        context_.SetLastError("Signaturdatei " + name + kSignatureFileSuffix +
+                              " konnte nicht geladen werden: " + reason);
+        return "-" + name;
+      }
       context_.SetLastError(kOk);
       return "+" + name;
     }
@@ -345,7 +460,30 @@ Integer TPackageUpdater::Unpack(const std::string& file_name) {
       return 3;
     }
     std::string content;
-    {
+    if (modern_key_ != nullptr) {
+      // The file is checked as a whole before zlib sees a byte of it, and
+      // exactly the bytes checked are decompressed.
+      std::string message;
+      std::string failure;
+      {
+        FdCloser closer(fd);
+        failure = ReadSignedMessage(fd, file_name, &message);
+      }
+      if (!failure.empty()) {
+        context_.SetLastError(failure);
+        return 13;
+      }
+      const size_t prefix_size =
+          SignedMessagePrefix(Ed25519KeyId(*modern_key_), BaseName(file_name))
+              ->size();
+      std::string error;
+      if (InflatePackageBytes(std::string_view(message).substr(prefix_size),
+                              kMaxPackageContentSize, &content,
+                              &error) != InflateOutcome::kOk) {
+        context_.SetLastError("DecompressStream: " + error);
+        return 13;
+      }
+    } else {
       FdCloser closer(fd);
       std::string error;
       const InflateOutcome outcome = InflatePackage(
@@ -384,6 +522,40 @@ Integer TPackageUpdater::Unpack(const std::string& file_name) {
                           DescribeException(std::current_exception()));
     return 13;
   }
+}
+
+std::string TPackageUpdater::ReadSignedMessage(int fd,
+                                               const std::string& file_name,
+                                               std::string* message) const {
+  const std::string sig_name = file_name + kSignatureFileSuffix;
+  const std::string refused = "Ed25519-Signatur ung\xFCltig: Signaturdatei " +
+                              sig_name + " ";
+  const auto prefix =
+      SignedMessagePrefix(Ed25519KeyId(*modern_key_), BaseName(file_name));
+  if (!prefix) return refused + "kann den Dateinamen nicht abdecken";
+  *message = *prefix;
+  std::string error;
+  if (!ReadAllLimited(fd, kMaxDownloadSize, message, &error)) {
+    return "FileStream.Read: " + error;
+  }
+  std::string signature;
+  const std::string sig_path = context_.GetDataDirectory() + sig_name;
+  const int sig_fd = OpenRegularFile(sig_path.c_str());
+  if (sig_fd < 0) {
+    return refused + "fehlt (" + std::strerror(errno) + ")";
+  }
+  {
+    FdCloser closer(sig_fd);
+    if (!ReadAllLimited(sig_fd, kMaxSignatureDownload, &signature, &error)) {
+      return refused + "ist nicht lesbar: " + error;
+    }
+  }
+  std::string reason;
+  if (CheckSignatureFile(signature, *modern_key_, *message, &reason) !=
+      TSignatureFileVerdict::kGenuine) {
+    return refused + reason;
+  }
+  return "";
 }
 
 }  // namespace vel

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "base/update/ed25519_key.h"
 #include "base/update/http_client.h"
 #include "base/update/package_key.h"
 #include "base/vel_types.h"
@@ -42,6 +43,11 @@ struct TUpdateSettings {
   Integer deadline_seconds = 0;
   // Largest download accepted.
   size_t max_download = kMaxDownloadSize;
+  // Refuse a server address that is not https:// (build setting
+  // VEL_UPDATE_REQUIRE_HTTPS).
+  bool require_https = false;
+  // CA certificates that replace the system store; empty: the system store.
+  std::string ca_file;
 };
 
 // Environment variable that replaces the built-in update server address
@@ -65,6 +71,22 @@ inline constexpr const char kUpdateDeadlineEnvironmentVariable[] =
 // build sets VEL_UPDATE_DEADLINE_SECONDS).
 Integer UpdateDeadlineSeconds();
 
+// Whether a build refuses update server addresses that are not https://.
+bool UpdateRequiresHttps();
+
+// Environment variable naming a CA file (PEM) that replaces the system's CA
+// store for the update; honoured only in builds for tests with a test CA
+// (VEL_UPDATE_TEST_CA_ENVIRONMENT), ignored otherwise.
+inline constexpr const char kUpdateCaFileEnvironmentVariable[] =
+    "VELCHECK_UPDATE_CA_FILE";
+
+// The CA file to use: the environment variable when the build honours it,
+// otherwise empty (the system store).
+std::string UpdateCaFile();
+
+// Largest signature file a download accepts.
+inline constexpr size_t kMaxSignatureDownload = 4096;
+
 // The complete request address for a user and password, inserted as they
 // are except for bytes that cannot travel in a request line at all (control
 // characters, blank, "#", bytes above 127), which are percent-encoded.
@@ -72,15 +94,26 @@ std::string UpdateRequestUrl(const std::string& server_url,
                              const std::string& user,
                              const std::string& password);
 
+// The request address of the signature file of the package `file_name`:
+// the same query with "what=signature" and "&file=" and the name appended.
+std::string SignatureRequestUrl(const std::string& server_url,
+                                const std::string& user,
+                                const std::string& password,
+                                const std::string& file_name);
+
 // Target name of Unpack: `file_name` with the extension after its last "/"
 // replaced by ".lbd", or ".lbd" appended when it has none.
 std::string UnpackTargetName(const std::string& file_name);
 
 class TPackageUpdater {
  public:
-  // `key` must outlive the updater.
-  explicit TPackageUpdater(TUpdateContext& context,
-                           const TPackageKey& key = BuiltInPackageKey());
+  // The keys built into this build: the RSA key of the trailer and, when
+  // the build has one, the Ed25519 key of the signature file.
+  explicit TPackageUpdater(TUpdateContext& context);
+  // Explicit keys (tests and tools); `modern_key` null means a package
+  // needs no signature file. The keys must outlive the updater.
+  TPackageUpdater(TUpdateContext& context, const TPackageKey& key,
+                  const TEd25519PublicKey* modern_key = nullptr);
 
   // HEAD request. "+" and the file name when a package is offered, otherwise
   // one of the "-..." results. Leaves the last error unchanged except for a
@@ -94,7 +127,10 @@ class TPackageUpdater {
   // memory. Names that could leave the data directory or are no package
   // download are refused with "-" and the name. Temporary files that an
   // interrupted download or unpack left in the data directory more than an
-  // hour ago are removed first.
+  // hour ago are removed first. With an Ed25519 key, the package's
+  // signature file (NAME.sig) is fetched after it in a second request and
+  // stored beside it; when that fails the result is "-" and the name (the
+  // package file stays, Unpack would refuse it).
   std::string ServerDownload(const TUpdateSettings& settings,
                              const std::string& user,
                              const std::string& password);
@@ -102,12 +138,22 @@ class TPackageUpdater {
   // Verifies the downloaded file `file_name` (relative to the data
   // directory) and writes its payload as UnpackTargetName(file_name).
   // Returns 0, 3, 5 or 13 and sets the last error. Removes stale temporary
-  // files first, as ServerDownload does.
+  // files first, as ServerDownload does. With an Ed25519 key, the file's
+  // signature file (`file_name` + ".sig") must hold a valid signature of
+  // the whole file and its name by that key; otherwise the result is 13
+  // and neither the target nor the trailer buffer is touched.
   Integer Unpack(const std::string& file_name);
 
  private:
+  // Reads the whole package file from `fd` into `message` behind the
+  // prefix of the signed message and checks its signature file. Empty when
+  // genuine, otherwise the last-error text.
+  std::string ReadSignedMessage(int fd, const std::string& file_name,
+                                std::string* message) const;
+
   TUpdateContext& context_;
   const TPackageKey& key_;
+  const TEd25519PublicKey* modern_key_;
 };
 
 }  // namespace vel

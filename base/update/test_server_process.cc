@@ -27,6 +27,7 @@ TestServerProcess::TestServerProcess(
                                         "300"};
   arguments.insert(arguments.end(), extra_arguments.begin(),
                    extra_arguments.end());
+  for (const std::string& a : extra_arguments) tls_ = tls_ || a == "--tls-cert";
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);

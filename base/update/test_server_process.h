@@ -24,15 +24,20 @@ class TestServerProcess {
   TestServerProcess& operator=(const TestServerProcess&) = delete;
 
   int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // "https://" when started with --tls-cert, otherwise "http://".
+  std::string url() const {
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+           std::to_string(port_);
+  }
 
-  // GET of `path_and_query` on this server (control and log requests);
-  // returns the body, empty on failure.
+  // GET of `path_and_query` on this server (control and log requests, plain
+  // HTTP servers only); returns the body, empty on failure.
   std::string Get(const std::string& path_and_query) const;
 
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  bool tls_ = false;
 };
 
 // A loopback port on which nothing listens (bound once, then released).

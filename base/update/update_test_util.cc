@@ -17,6 +17,7 @@
 #include "base/short_string.h"
 #include "base/update/package_file.h"
 #include "base/update/package_key_file.h"
+#include "base/update/signature_file.h"
 
 namespace vel::test {
 
@@ -54,6 +55,69 @@ const TPackageKey& TestPublicKey() {
     return *parsed;
   }();
   return key;
+}
+
+namespace {
+
+TEd25519PrivateKey LoadEd25519Key(const std::string& file) {
+  std::string error;
+  auto key = ReadEd25519PrivateKeyFile(SourceDir() + "/keys/test/" + file,
+                                       &error);
+  if (!key) throw std::runtime_error(error);
+  return *key;
+}
+
+}  // namespace
+
+const TEd25519PrivateKey& Ed25519TestPrivateKey() {
+  static const TEd25519PrivateKey key =
+      LoadEd25519Key("package_ed25519_test_private.key");
+  return key;
+}
+
+const TEd25519PrivateKey& Ed25519OtherPrivateKey() {
+  static const TEd25519PrivateKey key =
+      LoadEd25519Key("package_ed25519_other_private.key");
+  return key;
+}
+
+std::string SignatureFileFor(const std::string& file_name,
+                             const std::string& package_file,
+                             const TEd25519PrivateKey& key) {
+  std::string error;
+  auto bytes = SignPackageFile(key, file_name, package_file, &error);
+  if (!bytes) throw std::runtime_error(error);
+  return *bytes;
+}
+
+void MakeTestCertificates(const std::string& directory) {
+  const std::string d = directory;
+  WriteFileOrDie(d + "server.ext",
+                 "basicConstraints=CA:FALSE\n"
+                 "subjectAltName=IP:127.0.0.1\n"
+                 "extendedKeyUsage=serverAuth\n");
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::string commands[] = {
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
+      " -keyout " + d + "ca.key -out " + d + "ca.pem -days 2"
+      " -subj '/CN=Update Test CA'"
+      " -addext basicConstraints=critical,CA:TRUE"
+      " -addext keyUsage=critical,keyCertSign,cRLSign" + quiet,
+      "openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
+      " -keyout " + d + "server.key -out " + d + "server.csr"
+      " -subj '/CN=127.0.0.1'" + quiet,
+      "openssl x509 -req -in " + d + "server.csr -CA " + d + "ca.pem -CAkey " +
+          d + "ca.key -CAcreateserial -days 2 -extfile " + d +
+          "server.ext -out " + d + "server.pem" + quiet,
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
+      " -keyout " + d + "self.key -out " + d + "self.pem -days 2"
+      " -subj '/CN=127.0.0.1' -addext subjectAltName=IP:127.0.0.1" + quiet,
+  };
+  for (const std::string& command : commands) {
+    if (std::system(command.c_str()) != 0) {
+      throw std::runtime_error("openssl failed: " + command);
+    }
+  }
 }
 
 const TPrivatePackageKey& TestPrivateKey() {

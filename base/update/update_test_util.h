@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/update/ed25519_key.h"
 #include "base/update/package_key.h"
 #include "base/update/package_updater.h"
 #include "base/version_record.h"
@@ -31,6 +32,24 @@ class TempDir {
 const TPackageKey& TestPublicKey();
 const TPrivatePackageKey& TestPrivateKey();
 std::string SourceDir();
+
+// The committed Ed25519 test pair, and a second pair that no build trusts
+// (keys/test).
+const TEd25519PrivateKey& Ed25519TestPrivateKey();
+const TEd25519PrivateKey& Ed25519OtherPrivateKey();
+
+// The signature file of `package_file` under `file_name`, made with `key`
+// (default: the Ed25519 test key).
+std::string SignatureFileFor(const std::string& file_name,
+                             const std::string& package_file,
+                             const TEd25519PrivateKey& key =
+                                 Ed25519TestPrivateKey());
+
+// A CA and a server certificate for 127.0.0.1 signed by it, made with the
+// openssl command line into `directory`: ca.pem, server.pem, server.key.
+// Also self.pem and self.key, a self-signed certificate for 127.0.0.1 that
+// no CA vouches for. Throws when openssl fails.
+void MakeTestCertificates(const std::string& directory);
 
 // A version record as the publisher writes it.
 TVersionRecord SampleVersion(const std::string& text);

@@ -1,19 +1,24 @@
-// Generates a key pair for signing data packages: an RSA modulus N = p * q
-// of 72 to 74 decimal digits (so that N * N fits the 149-digit arithmetic of
-// the signature check), the public exponent 65537 and the matching private
-// exponent. Writes a public and a private key file (see keys/README.md).
+// Generates a key pair for signing data packages. Without --ed25519: an RSA
+// modulus N = p * q of 72 to 74 decimal digits (so that N * N fits the
+// 149-digit arithmetic of the trailer signature check), the public exponent
+// 65537 and the matching private exponent. With --ed25519: a key pair for
+// the modern signature file. Writes a public and a private key file (see
+// keys/README.md); the private file is readable by its owner only.
 //
-//   vel_keygen PUBLIC_FILE PRIVATE_FILE [--test]
+//   vel_keygen PUBLIC_FILE PRIVATE_FILE [--test] [--ed25519]
 //
-// With --test the private file is marked as a test key that must never sign
-// a release.
+// With --test the files are marked as a test key that must never sign a
+// release.
 #include <openssl/bn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "base/update/ed25519_key.h"
 
 namespace {
 
@@ -34,21 +39,79 @@ std::string Decimal(const BIGNUM* n) {
   return result;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+bool WriteText(const std::string& path, const std::string& text,
+               bool secret = false) {
+  {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out) return false;
+  }
+  return !secret || ::chmod(path.c_str(), 0600) == 0;
+}
+
+std::string TestHeader(bool test_key) {
+  return test_key
+             ? "# TEST KEY ONLY. The private half is public in the source\n"
+               "# tree: never build a release that trusts this key.\n"
+             : "";
+}
+
+int MakeEd25519Pair(const std::string& public_file,
+                    const std::string& private_file, bool test_key) {
+  std::string error;
+  const auto key = vel::GenerateEd25519Key(&error);
+  if (!key) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::string public_line =
+      "ed25519_public=" +
+      vel::HexText(key->public_key.bytes.data(), key->public_key.bytes.size()) +
+      "\n";
+  const std::string public_text = TestHeader(test_key) +
+                                  "# Ed25519 public key for data packages.\n" +
+                                  public_line;
+  const std::string private_text =
+      TestHeader(test_key) +
+      (test_key ? "# Private half of the Ed25519 test key (test use only).\n"
+                : "# PRIVATE Ed25519 signing key for data packages: keep "
+                  "secret.\n") +
+      public_line + "ed25519_private=" +
+      vel::HexText(key->seed.data(), key->seed.size()) + "\n";
+  if (!WriteText(public_file, public_text) ||
+      !WriteText(private_file, private_text, /*secret=*/!test_key)) {
+    std::fprintf(stderr, "cannot write the key files\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--test"))) {
-    std::fprintf(stderr, "usage: %s PUBLIC_FILE PRIVATE_FILE [--test]\n",
+  bool test_key = false;
+  bool ed25519 = false;
+  std::string files[2];
+  int positional = 0;
+  bool usage_error = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--test") == 0) {
+      test_key = true;
+    } else if (std::strcmp(argv[i], "--ed25519") == 0) {
+      ed25519 = true;
+    } else if (argv[i][0] != '-' && positional < 2) {
+      files[positional++] = argv[i];
+    } else {
+      usage_error = true;
+    }
+  }
+  if (usage_error || positional != 2) {
+    std::fprintf(stderr,
+                 "usage: %s PUBLIC_FILE PRIVATE_FILE [--test] [--ed25519]\n",
                  argv[0]);
     return 2;
   }
-  const bool test_key = argc == 4;
+  if (ed25519) return MakeEd25519Pair(files[0], files[1], test_key);
   std::unique_ptr<BN_CTX, CtxFree> ctx(BN_CTX_new());
   Bn p = NewBn(), q = NewBn(), n = NewBn(), e = NewBn(), d = NewBn();
   Bn p1 = NewBn(), q1 = NewBn(), phi = NewBn(), g = NewBn(), lambda = NewBn();
@@ -71,10 +134,7 @@ int main(int argc, char** argv) {
     if (BN_mod_inverse(d.get(), e.get(), lambda.get(), ctx.get()) == nullptr) {
       continue;  // e shares a factor with lambda; try other primes
     }
-    const std::string header =
-        test_key ? "# TEST KEY ONLY. The private half is public in the source\n"
-                   "# tree: never build a release that trusts this key.\n"
-                 : "";
+    const std::string header = TestHeader(test_key);
     const std::string public_text = header +
                                     "# Public key for data packages.\n"
                                     "modulus=" + modulus + "\n" +
@@ -85,7 +145,8 @@ int main(int argc, char** argv) {
                   : "# PRIVATE signing key for data packages: keep secret.\n") +
         "modulus=" + modulus + "\n" + "exponent_bits=16,0\n" +
         "private_exponent=" + Decimal(d.get()) + "\n";
-    if (!WriteText(argv[1], public_text) || !WriteText(argv[2], private_text)) {
+    if (!WriteText(files[0], public_text) ||
+        !WriteText(files[1], private_text, /*secret=*/!test_key)) {
       std::fprintf(stderr, "cannot write the key files\n");
       return 1;
     }

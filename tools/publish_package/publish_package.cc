@@ -1,10 +1,13 @@
 // Turns a built data package (.lbd) into a signed download (.lbz): the
 // package followed by a 256-byte trailer (a version record carrying the
 // signature), compressed as one zlib stream. The result is read back and
-// verified before it is written.
+// verified before it is written. With --ed25519-key the signature file
+// FILE.lbz.sig (an Ed25519 signature of the whole package file and its
+// name) is written beside it, also verified first.
 //
 //   vel_publish_package --key PRIVATE_KEY --input FILE.lbd --output FILE.lbz
-//       [--version-text TEXT] [--year N] [--quarter N] [--revision N]
+//       [--ed25519-key ED25519_PRIVATE_KEY] [--version-text TEXT]
+//       [--year N] [--quarter N] [--revision N]
 //       [--valid-from DD.MM.YYYY] [--valid-until DD.MM.YYYY]
 //       [--flag1 0|1] [--flag2 0|1] [--level 0..9]
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,6 +24,7 @@
 #include "base/update/package_file.h"
 #include "base/update/package_key_file.h"
 #include "base/update/package_signature.h"
+#include "base/update/signature_file.h"
 #include "base/version_record.h"
 
 namespace {
@@ -27,7 +32,8 @@ namespace {
 constexpr const char kUsage[] =
     "usage: vel_publish_package --key PRIVATE_KEY --input FILE.lbd"
     " --output FILE.lbz\n"
-    "         [--version-text TEXT] [--year N] [--quarter N] [--revision N]\n"
+    "         [--ed25519-key ED25519_PRIVATE_KEY] [--version-text TEXT]\n"
+    "         [--year N] [--quarter N] [--revision N]\n"
     "         [--valid-from DD.MM.YYYY] [--valid-until DD.MM.YYYY]\n"
     "         [--flag1 0|1] [--flag2 0|1] [--level 0..9]\n";
 
@@ -106,6 +112,12 @@ int main(int argc, char** argv) {
   const auto public_key = vel::ReadPublicKeyFile(options["key"], &error);
   if (!public_key) return Fail(error);
 
+  std::optional<vel::TEd25519PrivateKey> ed25519_key;
+  if (options.count("ed25519-key")) {
+    ed25519_key = vel::ReadEd25519PrivateKeyFile(options["ed25519-key"], &error);
+    if (!ed25519_key) return Fail(error);
+  }
+
   vel::TVersionRecord version{};
   vel::WriteShortString(version.Marker, 8, "TarvoKey");
   vel::WriteShortString(version.PackageName, 16, "VelObjects");
@@ -113,7 +125,10 @@ int main(int argc, char** argv) {
   long level = 9;
   double date = 0;
   for (const auto& [name, value] : options) {
-    if (name == "key" || name == "input" || name == "output") continue;
+    if (name == "key" || name == "input" || name == "output" ||
+        name == "ed25519-key") {
+      continue;
+    }
     if (name == "version-text") {
       if (value.size() > 48) return Fail("--version-text longer than 48");
       vel::WriteShortString(version.VersionText, 48, value);
@@ -164,6 +179,23 @@ int main(int argc, char** argv) {
       slash == std::string::npos ? "" : output.substr(0, slash + 1);
   const std::string name =
       slash == std::string::npos ? output : output.substr(slash + 1);
+  // The signature file first: a package that is visible is signed.
+  if (ed25519_key) {
+    const auto signature = vel::SignPackageFile(*ed25519_key, name, *file, &error);
+    if (!signature) return Fail(error);
+    std::string message =
+        *vel::SignedMessagePrefix(vel::Ed25519KeyId(ed25519_key->public_key), name);
+    message += *file;
+    std::string reason;
+    if (vel::CheckSignatureFile(*signature, ed25519_key->public_key, message,
+                                &reason) != vel::TSignatureFileVerdict::kGenuine) {
+      return Fail("the written signature file does not verify");
+    }
+    if (!vel::WriteFileAtomically(directory, name + vel::kSignatureFileSuffix,
+                                  *signature, &error)) {
+      return Fail(error);
+    }
+  }
   if (!vel::WriteFileAtomically(directory, name, *file, &error)) {
     return Fail(error);
   }

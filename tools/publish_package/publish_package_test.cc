@@ -1,12 +1,15 @@
-// The publishing tools as processes: a package they sign unpacks, and a key
-// pair from the key generator signs and verifies.
+// The publishing tools as processes: a package they sign (with the trailer
+// and with the signature file) unpacks, and key pairs from the key
+// generator sign and verify.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "base/short_string.h"
+#include "base/update/ed25519_key.h"
 #include "base/update/package_key_file.h"
 #include "base/update/package_updater.h"
 #include "base/update/update_test_util.h"
@@ -100,6 +103,77 @@ TEST(Keygen, NewKeyPairSignsAndVerifies) {
   EXPECT_EQ(TPackageUpdater(context, *public_key).Unpack("p.lbz"), 0);
   // The test key does not accept it.
   EXPECT_EQ(TPackageUpdater(context, test::TestPublicKey()).Unpack("p.lbz"), 13);
+}
+
+TEST(PublishPackage, Ed25519KeyAddsASignatureFileThatUnpacks) {
+  test::TempDir dir;
+  const std::string payload = test::SamplePayload(30000, 7);
+  test::WriteFileOrDie(dir.path() + "built.lbd", payload);
+  const std::string keys = test::SourceDir() + "/keys/test/";
+  ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
+                " --ed25519-key " + keys + "package_ed25519_test_private.key" +
+                " --input " + dir.path() + "built.lbd --output " + dir.path() +
+                "SERV1312.lbz"),
+            0);
+  ASSERT_TRUE(test::FileExists(dir.path() + "SERV1312.lbz.sig"));
+  test::FakeUpdateContext context;
+  context.data_directory = dir.path();
+  const auto& test_key = test::Ed25519TestPrivateKey().public_key;
+  EXPECT_EQ(TPackageUpdater(context, test::TestPublicKey(), &test_key)
+                .Unpack("SERV1312.lbz"),
+            0)
+      << context.last_error;
+  EXPECT_EQ(test::ReadFileOrEmpty(dir.path() + "SERV1312.lbd"), payload);
+  // Another Ed25519 key does not accept it.
+  const auto& other = test::Ed25519OtherPrivateKey().public_key;
+  EXPECT_EQ(TPackageUpdater(context, test::TestPublicKey(), &other)
+                .Unpack("SERV1312.lbz"),
+            13);
+  // A public key file cannot sign; nothing is written then.
+  EXPECT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
+                " --ed25519-key " + keys + "package_ed25519_test_public.key" +
+                " --input " + dir.path() + "built.lbd --output " + dir.path() +
+                "SERV1401.lbz"),
+            1);
+  EXPECT_FALSE(test::FileExists(dir.path() + "SERV1401.lbz"));
+  EXPECT_FALSE(test::FileExists(dir.path() + "SERV1401.lbz.sig"));
+}
+
+TEST(Keygen, NewEd25519PairSignsAndVerifies) {
+  test::TempDir dir;
+  ASSERT_EQ(RunShell(std::string(KEYGEN_TOOL) + " --ed25519 " + dir.path() +
+                "pub.key " + dir.path() + "priv.key"),
+            0);
+  std::string error;
+  const auto public_key =
+      ReadEd25519PublicKeyFile(dir.path() + "pub.key", &error);
+  ASSERT_TRUE(public_key.has_value()) << error;
+  const auto private_key =
+      ReadEd25519PrivateKeyFile(dir.path() + "priv.key", &error);
+  ASSERT_TRUE(private_key.has_value()) << error;
+  EXPECT_EQ(private_key->public_key.bytes, public_key->bytes);
+  // A real private key is for its owner only.
+  struct stat info;
+  ASSERT_EQ(::stat((dir.path() + "priv.key").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  test::WriteFileOrDie(dir.path() + "p.lbd", "payload");
+  ASSERT_EQ(RunShell(std::string(PUBLISH_TOOL) + " --key " + TestKey() +
+                " --ed25519-key " + dir.path() + "priv.key --input " +
+                dir.path() + "p.lbd --output " + dir.path() + "p.lbz"),
+            0);
+  test::FakeUpdateContext context;
+  context.data_directory = dir.path();
+  EXPECT_EQ(TPackageUpdater(context, test::TestPublicKey(), &*public_key)
+                .Unpack("p.lbz"),
+            0)
+      << context.last_error;
+  // Two runs make two different pairs; a bad option is a usage error.
+  ASSERT_EQ(RunShell(std::string(KEYGEN_TOOL) + " --ed25519 " + dir.path() +
+                "pub2.key " + dir.path() + "priv2.key --test"),
+            0);
+  EXPECT_NE(test::ReadFileOrEmpty(dir.path() + "pub2.key"),
+            test::ReadFileOrEmpty(dir.path() + "pub.key"));
+  EXPECT_EQ(RunShell(std::string(KEYGEN_TOOL) + " --rsa a b"), 2);
 }
 
 }  // namespace

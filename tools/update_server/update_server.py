@@ -7,6 +7,13 @@ header with the file name of a package from the served directory. Every
 failure form of the protocol can be switched on through /_control, so tests
 can check each answer of the client.
 
+A request with what=signature and file=NAME (a package of the directory)
+is answered with the signature file NAME.sig of the directory in the same
+form (file name NAME.sig), or 404 when there is none; requests with
+what=data, the only ones older clients send, are unchanged by it.
+
+With --tls-cert and --tls-key it speaks HTTPS with that certificate.
+
 With --proxy it acts as a plain HTTP forward proxy instead (for loopback
 targets only) and records what it forwarded.
 
@@ -43,6 +50,7 @@ import json
 import os
 import signal
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -144,6 +152,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_plain(404, "Not found\n")
         with self.state.lock:
             settings = dict(self.state.settings)
+        if query.get("what") == "signature":
+            return self.serve_signature(query.get("file", ""))
         mode = settings.get("mode", "package")
         if mode == "stall":
             delay = min(float(settings.get("delay", "5")), MAX_STALL_SECONDS)
@@ -177,6 +187,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(socket.SHUT_RDWR)
             return None
         self.wfile.write(data)
+        return None
+
+    def serve_signature(self, package_name):
+        # The signature of a package only; never any other file.
+        if not package_name.lower().endswith(".lbz"):
+            return self.send_plain(404, "Keine Signatur\n")
+        name = package_name + ".sig"
+        data = self.state.read_file(name)
+        if data is None:
+            return self.send_plain(404, "Keine Signatur\n")
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Disposition",
+                         'attachment; filename="%s"' % name)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(data)
         return None
 
     def serve_trickle(self, settings):
@@ -292,12 +320,21 @@ def main():
     parser.add_argument("--dir", default=".")
     parser.add_argument("--lifetime", type=float, default=600.0)
     parser.add_argument("--proxy", action="store_true")
+    parser.add_argument("--tls-cert", help="certificate (PEM) for HTTPS")
+    parser.add_argument("--tls-key", help="private key (PEM) of --tls-cert")
     args = parser.parse_args()
+    if bool(args.tls_cert) != bool(args.tls_key):
+        parser.error("--tls-cert and --tls-key go together")
     if not is_loopback(args.host):
         parser.error("the server listens on loopback addresses only")
     state = State(os.path.abspath(args.dir))
     server = Server((args.host, args.port),
                     ProxyHandler if args.proxy else Handler, state)
+    if args.tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     signal.signal(signal.SIGTERM, lambda *_: threading.Thread(
         target=server.shutdown, daemon=True).start())
     threading.Thread(target=watch_parent, daemon=True,

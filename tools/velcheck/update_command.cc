@@ -8,6 +8,10 @@
 #include "tools/velcheck/connection_options.h"
 #include "tools/velcheck/text_encoding.h"
 
+#ifndef VELCHECK_PACKAGE_HAS_ED25519_KEY
+#error "the build must say whether the update checks Ed25519 signatures"
+#endif
+
 namespace vel {
 
 namespace {
@@ -38,6 +42,17 @@ int Refused(const Console& console, const LibraryFunctions& library,
 }
 
 }  // namespace
+
+const char* WeakSignatureWarning() {
+#if VELCHECK_PACKAGE_HAS_ED25519_KEY
+  return "";
+#else
+  return "velcheck update: WARNING: this build has no Ed25519 package key.\n"
+         "  Data packages are protected only by the weak RSA/SHA-1 trailer\n"
+         "  signature, which can be forged: whoever answers the update request\n"
+         "  can run code in every program that uses this library.";
+#endif
+}
 
 bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
                          std::string* error) {
@@ -79,6 +94,8 @@ int RunUpdateCommand(const CommandCall& call) {
   if (!ReadUpdateArguments(call.args, &args, &error)) {
     return UsageError(kUpdateCommand, console, error);
   }
+  const std::string_view warning = WeakSignatureWarning();
+  if (!warning.empty()) console.ErrorDetail(warning);
   if (!args.proxy_host.empty()) {
     library.VelUpdateSetProxy(args.proxy_host.c_str(), args.proxy_port);
   }

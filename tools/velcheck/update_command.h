@@ -40,6 +40,11 @@ struct UpdateArguments {
 // Reads the parsed command line (USER, PASSWORD and the options of
 // kUpdateCommand) into `args`. False with `error` for a value it cannot
 // read, or PASSWORD "-" without VELCHECK_UPDATE_PASSWORD.
+// The warning the command prints on standard error before it starts when
+// this build accepts packages that carry only the weak trailer signature
+// (no Ed25519 key built in); empty otherwise.
+const char* WeakSignatureWarning();
+
 bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
                          std::string* error);
 

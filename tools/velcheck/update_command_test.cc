@@ -99,7 +99,8 @@ TEST_F(UpdateCommandTest, WholeCycle) {
             "unpack: SERV1312.lbz -> 0 Ok\n"
             "activate: SERV1312.lbd -> 0 Ok\n"
             "loaded: SERV1312.lbd\n");
-  EXPECT_EQ(err_, "");
+  const std::string warning = WeakSignatureWarning();
+  EXPECT_EQ(err_, warning.empty() ? "" : warning + "\n");
   EXPECT_EQ(script_.calls,
             (std::vector<std::string>{
                 "proxy 127.0.0.1 3128", "timeout 30", "check kunde geheim",

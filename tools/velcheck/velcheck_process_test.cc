@@ -367,7 +367,7 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
       {"update",
        "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
        "SECONDS] [--deadline SECONDS] [--check-only] [--no-activate]\n",
-       "      --timeout SECONDS   give up"},
+       "      --deadline SECONDS  give up a request after this long"},
       {"bic-online",
        "usage: velcheck bic-online BIC [--proxy HOST:PORT] [--timeout "
        "SECONDS]\n",
