@@ -53,9 +53,10 @@ const char* VelSwiftGetLastError(void);
 /* Sends later tests through an HTTP proxy. The proxy is used only when
  * host is not empty and port is not 0; ("", 0) turns it off. */
 void VelSwiftSetProxy(const char* host, int port);
-/* Read timeout of later tests in seconds; 0 (or less) restores the
- * default (60 seconds without data). With a timeout, a test takes at most
- * twice that long in all. */
+/* Read timeout of later tests in seconds: a test gives up when connecting
+ * takes longer, or when less than 1 KiB a second arrives for that long. 0
+ * (or less) restores the default (60 seconds). With a timeout, a test takes
+ * at most twice that long in all. */
 void VelSwiftSetTimeout(int seconds);
 /* Asks the directory service for bic (sent as given; bytes that cannot
  * travel in a form field are percent-encoded). Returns the number of
