@@ -8,6 +8,7 @@
 #include "objects/check/vel_check_object.h"
 #include "objects/dtaus/dtaus_object.h"
 #include "objects/read/read_object.h"
+#include "objects/swift/swift_object.h"
 
 namespace vel {
 
@@ -19,6 +20,7 @@ const ServiceClassEntry kServiceClasses[] = {
     {kReadObjectName, &MakeReadObjectClass},
     {kArbeitObjectName, &MakeArbeitObjectClass},
     {kDtausClassName, &MakeVelDtausObjectClass},
+    {kSwiftClassName, &MakeVelSwiftObjectClass},
 };
 
 }  // namespace

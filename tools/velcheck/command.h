@@ -115,6 +115,8 @@ extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
 extern const CommandInfo kUpdateCommand;
 extern const CommandInfo kDoctorCommand;
+// The command of the BIC library.
+extern const CommandInfo kBicOnlineCommand;
 
 }  // namespace vel
 

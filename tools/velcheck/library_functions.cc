@@ -15,6 +15,8 @@ const char* FileName(ToolLibrary library) {
       return VELCHECK_LIBRARY_VELARBEIT;
     case ToolLibrary::kDtaus:
       return VELCHECK_LIBRARY_VELDTAUS;
+    case ToolLibrary::kSwift:
+      return VELCHECK_LIBRARY_VELSWIFT;
     case ToolLibrary::kUpdate:
       return VELCHECK_LIBRARY_VELUPDATE;
     case ToolLibrary::kNone:
@@ -63,6 +65,9 @@ bool LoadToolLibrary(ToolLibrary library, LibraryFunctions* functions,
       break;
     case ToolLibrary::kDtaus:
       VELCHECK_DTAUS_FUNCTIONS(VELCHECK_RESOLVE)
+      break;
+    case ToolLibrary::kSwift:
+      VELCHECK_SWIFT_FUNCTIONS(VELCHECK_RESOLVE)
       break;
     case ToolLibrary::kUpdate:
       VELCHECK_UPDATE_FUNCTIONS(VELCHECK_RESOLVE)

@@ -14,6 +14,7 @@
 #include "VelArbeit.h"
 #include "VelCheck.h"
 #include "VelDtaus.h"
+#include "VelSwift.h"
 #include "VelUpdate.h"
 
 namespace vel {
@@ -29,6 +30,9 @@ namespace vel {
 #define VELCHECK_ARBEIT_FUNCTIONS(X) X(VelArbeitArbeitstage)
 #define VELCHECK_DTAUS_FUNCTIONS(X) \
   X(VelDtausCheckFile) X(VelDtausGetLastError) X(VelDtausGetErrorMessage)
+#define VELCHECK_SWIFT_FUNCTIONS(X)                                    \
+  X(VelSwiftGetErrorMessage) X(VelSwiftGetLastError) X(VelSwiftSetProxy) \
+  X(VelSwiftSetTimeout) X(VelSwiftTestBic)
 #define VELCHECK_UPDATE_FUNCTIONS(X)                                      \
   X(VelUpdateGetErrorMessage) X(VelUpdateGetLastError)                    \
   X(VelUpdateGetCurrentFileName) X(VelUpdateSetProxy) X(VelUpdateSetTimeout) \
@@ -43,13 +47,14 @@ struct LibraryFunctions {
   VELCHECK_CHECK_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_ARBEIT_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_DTAUS_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
+  VELCHECK_SWIFT_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_UPDATE_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
 };
 
 #undef VELCHECK_FUNCTION_MEMBER
 
 // The libraries a command can need.
-enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kUpdate };
+enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kSwift, kUpdate };
 
 // Loads `library` with dlopen (by its file name, searched like a linked
 // library: the program's run path, then LD_LIBRARY_PATH and the system
