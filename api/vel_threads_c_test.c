@@ -23,11 +23,12 @@
 #include "VelCheck.h"
 #include "VelDtaus.h"
 #include "VelRead.h"
+#include "VelSwift.h"
 #include "VelUpdate.h"
 #include "api/check/c_test.h"
 
 #define THREADS 8
-#define EXPORTS 26
+#define EXPORTS 28
 #define TEXT_SIZE 256
 #define MIN_ACTIVATIONS 20
 #define RUN_SECONDS 1.0
@@ -95,9 +96,11 @@ static const char* CallExport(int k, int t) {
     case 24:
       snprintf(user, sizeof(user), "user%d", t);
       return VelUpdateServerCheck(user, "secret");
-    default:
+    case 25:
       snprintf(user, sizeof(user), "user%d", t);
       return VelUpdateServerDownload(user, "secret");
+    case 26: return VelSwiftGetErrorMessage(2 + t);
+    default: return VelSwiftGetLastError();
   }
 }
 
@@ -178,6 +181,8 @@ int main(void) {
       EXPECT_TRUE(AnswerHasItsForm(k, expected[1][THREADS - 1][k]));
     }
   }
+  EXPECT_STR(expected[1][THREADS - 1][26],
+             "Es wurden 9 Datens\xE4tze gefunden.");
   EXPECT_STR(expected[0][0][22], "SERV1309.lbd");
   EXPECT_STR(expected[1][0][22], "SERV1312.lbd");
 

@@ -6,19 +6,23 @@
  * Conventions shared by every function:
  * - Strings are NUL-terminated 8-bit Latin-1 texts; a NULL pointer counts as
  *   the empty string. The library never keeps or changes them.
- * - A returned string lives in a 256-byte buffer of that function (at most
- *   254 characters), valid until the same function is called again. Do not
- *   free or modify it. Different functions use different buffers; a buffer
- *   is not protected against concurrent calls of the same function.
+ * - A returned string lives in a 256-byte buffer of that function and of
+ *   the calling thread (at most 254 characters), valid until the same
+ *   function is called again in the same thread. Do not free or modify it.
+ *   Different functions and different threads use different buffers.
  * - Without a loaded data package that provides the BIC service, integer
  *   functions return -999, string functions "-999", and the setters do
  *   nothing.
  * - A failure inside the service (for example exhausted memory) returns -998
  *   or "-998".
- * - Calls from any thread are serialised inside the library, but a BIC test
- *   waits for the network without blocking the other libraries of the
- *   process or an exchange of the data package. Proxy and timeout survive
- *   an exchange of the data package.
+ * - Any thread may call any function. Proxy, timeout and the detail of the
+ *   last test belong to the library's one service instance, shared by all
+ *   threads; its calls run one at a time. A BIC test waits for the network
+ *   holding no lock: tests of many threads wait side by side, and the other
+ *   libraries of the process and an exchange of the data package are not
+ *   held up by it; only the hand-over of the answer to the instance runs
+ *   one at a time. Proxy and timeout survive an exchange of the data
+ *   package. See doc/concurrency.md.
  *
  * The service address is built into the library (build setting
  * VEL_BIC_DIRECTORY_URL); the environment variable VELCHECK_BIC_URL, when
@@ -47,8 +51,9 @@ extern "C" {
 
 /* German text of a result of VelSwiftTestBic. */
 const char* VelSwiftGetErrorMessage(int code);
-/* Detail of the last test: "Ok" when the answer was read, else the reason
- * (the HTTP client's error text, or the status line of an HTTP error). */
+/* Detail of the last test of any thread: "Ok" when the answer was read,
+ * else the reason (the HTTP client's error text, or the status line of an
+ * HTTP error). */
 const char* VelSwiftGetLastError(void);
 /* Sends later tests through an HTTP proxy. The proxy is used only when
  * host is not empty and port is not 0; ("", 0) turns it off. */

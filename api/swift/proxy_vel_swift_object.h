@@ -1,11 +1,12 @@
 // The BIC library's proxy: one call operation per export, each invoking one
 // slot of "VelSwiftObject" under the package manager's lock.
 //
-// TestBic does not wait for the network under that lock: the proxy keeps a
-// copy of the settings it passed to the instance, posts the form itself
-// through the base package without the lock, and then, under the lock,
-// hands the answer to the instance's TestBic as this thread's prepared
-// exchange. So account checks of other threads and an exchange of the data
+// TestBic does not wait for the network under that lock or the proxy's
+// instance mutex: the proxy keeps a copy of the settings it passed to the
+// instance, posts the form itself through the base package holding neither,
+// and then, in an instance-level call under both, hands the answer to the
+// instance's TestBic as this thread's prepared exchange. So account checks
+// of other threads, this library's other calls and an exchange of the data
 // package go on while a BIC test waits; the answer goes to whichever
 // instance is bound when it arrives.
 #ifndef VEL_API_SWIFT_PROXY_VEL_SWIFT_OBJECT_H_

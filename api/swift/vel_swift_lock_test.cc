@@ -1,6 +1,7 @@
 // A BIC test that waits on a service which never answers must not hold up
 // the rest of the process: account checks on other threads keep going at
-// their pace, and an exchange of the data package finishes at once; the
+// their pace, the library's own instance answers other threads, and an
+// exchange of the data package finishes at once; the
 // answer then goes to the new instance. Runs with VELCHECK_CONF naming the
 // data directory with the two BIC test packages (SERV0002 loaded at start).
 #include <arpa/inet.h>
@@ -89,6 +90,12 @@ TEST(VelSwiftLockTest, WaitingBicTestHoldsUpNeitherChecksNorAnExchange) {
     ++checks;
   }
 
+  // The instance of the BIC service is not held by the waiting test.
+  const Clock::time_point instance_start = Clock::now();
+  VelSwiftSetTimeout(kTimeoutSeconds);
+  const std::string last_error = VelSwiftGetLastError();
+  const double instance_seconds = SecondsSince(instance_start);
+
   const Clock::time_point exchange_start = Clock::now();
   ASSERT_EQ(VelPackage()->Activate("SERV0001.lbd"), kPackageOk)
       << VelPackage()->GetLastError();
@@ -108,6 +115,8 @@ TEST(VelSwiftLockTest, WaitingBicTestHoldsUpNeitherChecksNorAnExchange) {
   EXPECT_LT(slowest, 0.5);
   EXPECT_GT(checks, 1000);
   EXPECT_LT(exchange_seconds, 1.0);
+  EXPECT_LT(instance_seconds, 0.5);
+  EXPECT_NE(last_error, "-999");
   // The failure text reached the instance of the new package, and the
   // timeout crossed the exchange.
   EXPECT_STRNE(VelSwiftGetLastError(), "Ok");
