@@ -24,11 +24,12 @@
 #include "VelDtaus.h"
 #include "VelRead.h"
 #include "VelSepa.h"
+#include "VelSwift.h"
 #include "VelUpdate.h"
 #include "api/check/c_test.h"
 
 #define THREADS 8
-#define EXPORTS 33
+#define EXPORTS 35
 #define TEXT_SIZE 256
 #define MIN_ACTIVATIONS 20
 #define RUN_SECONDS 1.0
@@ -120,7 +121,9 @@ static const char* CallExport(int k, int t) {
     case 29: return VelSepaGetLongDueDate();
     case 30: return VelSepaGetActualDueDate();
     case 31: return VelSepaGetDbDirectory();
-    default: return VelSepaGetTempList();
+    case 32: return VelSepaGetTempList();
+    case 33: return VelSwiftGetErrorMessage(2 + t);
+    default: return VelSwiftGetLastError();
   }
 }
 
@@ -206,6 +209,8 @@ int main(void) {
     EXPECT_TRUE(strcmp(expected[1][t][26], expected[1][t - 1][26]) != 0);
     EXPECT_TRUE(strcmp(expected[1][t][26], "-999") != 0);
   }
+  EXPECT_STR(expected[1][THREADS - 1][33],
+             "Es wurden 9 Datens\xE4tze gefunden.");
   EXPECT_STR(expected[0][0][22], "SERV1309.lbd");
   EXPECT_STR(expected[1][0][22], "SERV1312.lbd");
 

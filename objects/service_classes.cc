@@ -10,6 +10,7 @@
 #include "objects/read/read_object.h"
 #include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_object.h"
+#include "objects/swift/swift_object.h"
 
 namespace vel {
 
@@ -22,6 +23,7 @@ const ServiceClassEntry kServiceClasses[] = {
     {kArbeitObjectName, &MakeArbeitObjectClass},
     {kDtausClassName, &MakeVelDtausObjectClass},
     {kSepaClassName, &MakeVelSepaObjectClass},
+    {kSwiftClassName, &MakeVelSwiftObjectClass},
 };
 
 }  // namespace

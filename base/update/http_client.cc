@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <climits>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <mutex>
 
 namespace vel {
@@ -107,6 +110,11 @@ THttpResult PerformHttpRequest(const THttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
   if (request.head) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (!request.form_body.empty()) {
+    // libcurl sends "Content-Type: application/x-www-form-urlencoded".
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.form_body.size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.form_body.c_str());
   } else {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   }
@@ -145,6 +153,30 @@ THttpResult PerformHttpRequest(const THttpRequest& request) {
     result.body.clear();
   }
   return result;
+}
+
+std::string EncodeForm(
+    const std::vector<std::pair<std::string, std::string>>& fields) {
+  InitCurlOnce();
+  std::string body;
+  auto append_encoded = [&body](const std::string& text) {
+    if (text.empty()) return;
+    if (text.size() > static_cast<size_t>(INT_MAX)) {
+      throw std::length_error("form field too long");
+    }
+    char* encoded = curl_easy_escape(nullptr, text.data(),
+                                     static_cast<int>(text.size()));
+    if (encoded == nullptr) throw std::bad_alloc();
+    body += encoded;
+    curl_free(encoded);
+  };
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    append_encoded(name);
+    body += '=';
+    append_encoded(value);
+  }
+  return body;
 }
 
 }  // namespace vel

@@ -1,16 +1,19 @@
-// One HTTP request to the update server (HEAD or GET) through libcurl, with
-// an optional HTTP proxy and a read timeout. No request headers of our own
-// are sent, redirects are not followed, and only http and https are
-// allowed (only https when the request says so). An https server's
-// certificate and host name are always verified, against the system's CA
-// store or the CA file the request names. Each call uses a fresh connection; calls may run concurrently
-// from several threads.
+// One HTTP request through libcurl: HEAD or GET to the update server, or a
+// form POST to the BIC directory service, with an optional HTTP proxy and a
+// read timeout. No request headers of our own are sent (a POST carries the
+// content type of a form), redirects are not followed, and only http and
+// https are allowed (only https when the request says so). An https
+// server's certificate and host name are always verified, against the
+// system's CA store or the CA file the request names. Each call uses a
+// fresh connection; calls may run concurrently from several threads.
 #ifndef VEL_BASE_UPDATE_HTTP_CLIENT_H_
 #define VEL_BASE_UPDATE_HTTP_CLIENT_H_
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "base/update/update_response.h"
@@ -39,6 +42,9 @@ using THttpBodySink =
 struct THttpRequest {
   std::string url;
   bool head = false;           // HEAD; otherwise GET with the body kept
+  // When not empty: POST of this application/x-www-form-urlencoded body
+  // (see EncodeForm) instead of GET; the answer's body is kept.
+  std::string form_body;
   std::string proxy_host;      // used when not empty and proxy_port != 0
   Integer proxy_port = 0;
   Integer timeout_ms = 0;      // 0 (or negative): the defaults above
@@ -77,6 +83,13 @@ struct THttpResult {
 // for T ms (rounded up to whole seconds) and also bounds the connection
 // set-up; the deadline bounds the whole request.
 THttpResult PerformHttpRequest(const THttpRequest& request);
+
+// The body of an HTML form POST: "name=value" pairs joined by "&", in the
+// given order. Letters, digits and "-", ".", "_", "~" travel as they are;
+// every other byte of a name or value is percent-encoded by libcurl's
+// encoder, so no value can add or split a field.
+std::string EncodeForm(
+    const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace vel
 

@@ -116,6 +116,8 @@ extern const CommandInfo kDtausCommand;
 extern const CommandInfo kSepaCommand;
 extern const CommandInfo kUpdateCommand;
 extern const CommandInfo kDoctorCommand;
+// The command of the BIC library.
+extern const CommandInfo kBicOnlineCommand;
 
 }  // namespace vel
 

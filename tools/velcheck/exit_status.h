@@ -12,7 +12,8 @@ inline constexpr int kExitValid = 0;
 // Invalid, refused, not found.
 inline constexpr int kExitInvalid = 1;
 // No answer: a usage error, no data package (or it failed), a file that
-// cannot be read or written, a code the tool does not know.
+// cannot be read or written, a code the tool does not know, a server that
+// gave no usable answer.
 inline constexpr int kExitError = 2;
 // No verdict possible: the input can be told neither valid nor invalid (an
 // account at a bank without check digits or with a method the library does
@@ -38,7 +39,8 @@ inline constexpr ExitStatusRow kExitStatusTable[] = {
     {kExitValid, "valid, found or done"},
     {kExitInvalid, "invalid, refused or not found"},
     {kExitError,
-     "usage error, no data package, a file that cannot be read or written"},
+     "usage error, no data package, a file that cannot be read or written, "
+     "no usable answer from a server"},
     {kExitNoVerdict, "no verdict possible (no check known for the input)"},
     {kExitUpdateCurrent, "update: the offered package is already active (not an error)"},
     {kExitUpdateNoPackage, "update: no package offered"},

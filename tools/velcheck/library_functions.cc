@@ -17,6 +17,8 @@ const char* FileName(ToolLibrary library) {
       return VELCHECK_LIBRARY_VELDTAUS;
     case ToolLibrary::kSepa:
       return VELCHECK_LIBRARY_VELSEPA;
+    case ToolLibrary::kSwift:
+      return VELCHECK_LIBRARY_VELSWIFT;
     case ToolLibrary::kUpdate:
       return VELCHECK_LIBRARY_VELUPDATE;
     case ToolLibrary::kNone:
@@ -68,6 +70,8 @@ bool LoadToolLibrary(ToolLibrary library, LibraryFunctions* functions,
       break;
     case ToolLibrary::kSepa:
       VELCHECK_SEPA_FUNCTIONS(VELCHECK_RESOLVE)
+    case ToolLibrary::kSwift:
+      VELCHECK_SWIFT_FUNCTIONS(VELCHECK_RESOLVE)
       break;
     case ToolLibrary::kUpdate:
       VELCHECK_UPDATE_FUNCTIONS(VELCHECK_RESOLVE)

@@ -15,6 +15,7 @@
 #include "VelCheck.h"
 #include "VelDtaus.h"
 #include "VelSepa.h"
+#include "VelSwift.h"
 #include "VelUpdate.h"
 
 namespace vel {
@@ -38,6 +39,9 @@ namespace vel {
   X(VelSepaGetTempList) X(VelSepaDeleteTemp) X(VelSepaMergeTemp)          \
   X(VelSepaExportToFile) X(VelSepaImportFromFile) X(VelSepaOpenDebit)     \
   X(VelSepaWriteDebit) X(VelSepaCloseDebit)
+#define VELCHECK_SWIFT_FUNCTIONS(X)                                    \
+  X(VelSwiftGetErrorMessage) X(VelSwiftGetLastError) X(VelSwiftSetProxy) \
+  X(VelSwiftSetTimeout) X(VelSwiftTestBic)
 #define VELCHECK_UPDATE_FUNCTIONS(X)                                      \
   X(VelUpdateGetErrorMessage) X(VelUpdateGetLastError)                    \
   X(VelUpdateGetCurrentFileName) X(VelUpdateSetProxy) X(VelUpdateSetTimeout) \
@@ -53,13 +57,14 @@ struct LibraryFunctions {
   VELCHECK_ARBEIT_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_DTAUS_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_SEPA_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
+  VELCHECK_SWIFT_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
   VELCHECK_UPDATE_FUNCTIONS(VELCHECK_FUNCTION_MEMBER)
 };
 
 #undef VELCHECK_FUNCTION_MEMBER
 
 // The libraries a command can need.
-enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kSepa, kUpdate };
+enum class ToolLibrary { kNone, kCheck, kArbeit, kDtaus, kSepa, kSwift, kUpdate };
 
 // Loads `library` with dlopen (by its file name, searched like a linked
 // library: the program's run path, then LD_LIBRARY_PATH and the system

@@ -1,7 +1,6 @@
 #include "tools/velcheck/update_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "base/update/package_updater.h"
 #include "VelUpdate.h"
 #include "tools/velcheck/command.h"
+#include "tools/velcheck/connection_options.h"
 #include "tools/velcheck/data_config.h"
 #include "tools/velcheck/text_encoding.h"
 
@@ -20,13 +20,6 @@
 namespace vel {
 
 namespace {
-
-bool ParseNumber(std::string_view text, int low, int high, int* value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, status] = std::from_chars(text.data(), end, *value);
-  return !text.empty() && status == std::errc() && stop == end &&
-         *value >= low && *value <= high;
-}
 
 // Downloaded name with the extension replaced by ".lbd", as the unpacking
 // names its result.
@@ -73,7 +66,7 @@ int UpdateFailureStatus(std::string_view answer) {
   const std::string_view rest = answer.substr(1);
   int code = 0;
   if (rest.size() < 4 || rest[3] != ' ' ||
-      !ParseNumber(rest.substr(0, 3), 100, 599, &code)) {
+      !ParseWholeNumber(rest.substr(0, 3), 100, 599, &code)) {
     return kExitUpdateUnreachable;  // a reason, not an HTTP status
   }
   if (code == 200 || code == 204) return kExitUpdateNoPackage;
@@ -98,24 +91,13 @@ bool ReadUpdateArguments(const ParsedArguments& parsed, UpdateArguments* args,
   UpdateArguments result;
   result.user = parsed.positionals[0];
   result.password = parsed.positionals[1];
-  if (const std::optional<std::string> timeout = parsed.Value("--timeout")) {
-    if (!ParseNumber(*timeout, 0, 86400, &result.timeout)) {
-      *error = "--timeout needs seconds from 0 to 86400";
-      return false;
-    }
-  }
-  if (const std::optional<std::string> proxy = parsed.Value("--proxy")) {
-    const std::string_view value = *proxy;
-    const size_t colon = value.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 ||
-        !ParseNumber(value.substr(colon + 1), 1, 65535, &result.proxy_port)) {
-      *error = "--proxy needs HOST:PORT";
-      return false;
-    }
-    result.proxy_host = std::string(value.substr(0, colon));
-  }
+  ConnectionOptions connection;
+  if (!ReadConnectionOptions(parsed, &connection, error)) return false;
+  result.proxy_host = connection.proxy_host;
+  result.proxy_port = connection.proxy_port;
+  result.timeout = connection.timeout;
   if (const std::optional<std::string> deadline = parsed.Value("--deadline")) {
-    if (!ParseNumber(*deadline, 1, 86400, &result.deadline)) {
+    if (!ParseWholeNumber(*deadline, 1, 86400, &result.deadline)) {
       *error = "--deadline needs seconds from 1 to 86400";
       return false;
     }

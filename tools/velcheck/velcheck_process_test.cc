@@ -528,6 +528,10 @@ TEST_F(VelcheckProcessTest, HelpOfEveryCommandIsGenerated) {
        "usage: velcheck update USER PASSWORD [--proxy HOST:PORT] [--timeout "
        "SECONDS] [--deadline SECONDS] [--check-only] [--no-activate]\n",
        "      --deadline SECONDS  give up a request after this long"},
+      {"bic-online",
+       "usage: velcheck bic-online BIC [--proxy HOST:PORT] [--timeout "
+       "SECONDS]\n",
+       "      --proxy HOST:PORT  send the request through this HTTP proxy"},
   };
   for (const Case& c : cases) {
     const ToolResult help = Run({"help", c.command});
