@@ -49,6 +49,11 @@ static inline void ExpectTrueAt(const char* file, int line, int condition,
 #define ExpectTrue(condition, what) \
   ExpectTrueAt(__FILE__, __LINE__, (condition) ? 1 : 0, (what))
 
+/* The same with the checked expression as its name. */
+#define EXPECT_INT(got, expected) ExpectInt(got, expected, #got)
+#define EXPECT_STR(got, expected) ExpectText(got, expected, #got)
+#define EXPECT_TRUE(condition) ExpectTrue(condition, #condition)
+
 /* Prints the counts; 0 when every expectation held, else 1. */
 static inline int CTestResult(void) {
   printf("%d passed, %d failed\n", checks - failures, failures);

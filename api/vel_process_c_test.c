@@ -27,7 +27,7 @@
 
 #include "VelCheck.h"
 #include "VelUpdate.h"
-#include "api/check/c_test.h"
+#include "api/c_test_expect.h"
 
 #define FORKS 40
 #define EXIT_RUNS 10
@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
   EXPECT_TRUE(CallsAnswer());
   ExitRuns(argv[0]);
   ForkWhileCalling();
-  return C_TEST_RESULT();
+  return CTestResult();
 }

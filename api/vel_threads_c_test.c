@@ -26,7 +26,7 @@
 #include "VelSepa.h"
 #include "VelSwift.h"
 #include "VelUpdate.h"
-#include "api/check/c_test.h"
+#include "api/c_test_expect.h"
 
 #define THREADS 8
 #define EXPORTS 35
@@ -245,5 +245,5 @@ int main(void) {
   EXPECT_TRUE(activations >= MIN_ACTIVATIONS);
   EXPECT_INT(wrong, 0);
   EXPECT_TRUE(calls >= THREADS * EXPORTS);
-  return C_TEST_RESULT();
+  return CTestResult();
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "base/package_object.h"
-#include "objects/arbeit/local_clock.h"
+#include "base/local_clock.h"
 #include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_object.h"
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 
 namespace vel {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/vel_types.h"
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 #include "objects/iban/iban_check.h"
 
 namespace vel {

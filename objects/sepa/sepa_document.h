@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "base/vel_types.h"
-#include "objects/arbeit/civil_date.h"
-#include "objects/arbeit/local_clock.h"
+#include "base/date_util.h"
+#include "base/local_clock.h"
 #include "objects/sepa/pain_versions.h"
 
 namespace vel {

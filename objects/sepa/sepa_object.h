@@ -25,7 +25,7 @@
 #include <string>
 
 #include "base/vel_base_object.h"
-#include "objects/arbeit/local_clock.h"
+#include "base/local_clock.h"
 #include "objects/sepa/bank_calendar.h"
 #include "objects/sepa/pain_versions.h"
 #include "objects/sepa/sepa_document.h"

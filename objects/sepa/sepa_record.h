@@ -21,7 +21,7 @@
 
 #include "base/short_string.h"
 #include "base/vel_types.h"
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 
 namespace vel {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "objects/arbeit/civil_date.h"
+#include "base/date_util.h"
 
 namespace vel {
 namespace {

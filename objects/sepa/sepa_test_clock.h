@@ -3,7 +3,7 @@
 #ifndef VEL_OBJECTS_SEPA_SEPA_TEST_CLOCK_H_
 #define VEL_OBJECTS_SEPA_SEPA_TEST_CLOCK_H_
 
-#include "objects/arbeit/local_clock.h"
+#include "base/local_clock.h"
 
 namespace vel {
 

@@ -70,6 +70,7 @@ bool LoadToolLibrary(ToolLibrary library, LibraryFunctions* functions,
       break;
     case ToolLibrary::kSepa:
       VELCHECK_SEPA_FUNCTIONS(VELCHECK_RESOLVE)
+      break;
     case ToolLibrary::kSwift:
       VELCHECK_SWIFT_FUNCTIONS(VELCHECK_RESOLVE)
       break;
