@@ -1,6 +1,6 @@
 // SEPA credit-transfer files and the clearer-directory test.
 // Targets: 100,000 payments over 5 execution dates written (open, write,
-// close to disk) in at most 1 s with a peak resident set of at most
+// close to disk) in at most 1 s, in SEPA version 26 and 39, with a peak resident set of at most
 // 200 MB; the 1,000,000-payment file is reported. IsBicSclOk at most
 // 200 ns.
 //
@@ -62,6 +62,10 @@ void WriteFile(benchmark::State& state) {
                          "2013-09-20"};
   for (auto _ : state) {
     vel::TVelSepaObject sepa;
+    if (sepa.SetSepaVersion(static_cast<vel::Integer>(state.range(1))) != state.range(1)) {
+      state.SkipWithError("version refused");
+      return;
+    }
     if (sepa.OpenCredit("MSG-BENCH", "PMT-BENCH", "Bench GmbH", "", "Bench AG",
                         "DE89370400440532013000", "COBADEFFXXX") != 0) {
       state.SkipWithError("open refused");
@@ -88,8 +92,17 @@ void WriteFile(benchmark::State& state) {
   state.counters["peak_rss_mb"] = PeakRssMb();
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(WriteFile)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arguments: payments, SEPA version.
+BENCHMARK(WriteFile)
+    ->Args({100000, 26})
+    ->Args({100000, 39})
+    ->ArgNames({"payments", "version"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteFile)
+    ->Args({1000000, 39})
+    ->ArgNames({"payments", "version"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void IsBicSclOk(benchmark::State& state) {
   static const bool opened = vel::OpenSclDirectory();

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vel::Currency amount = static_cast<vel::Currency>(amount_source % 4294967296ULL) * 100;
 
   vel::TVelSepaObject sepa;
-  sepa.SetSepaVersion(size > 0 && (data[0] & 1) ? 27 : 26);
+  constexpr vel::Integer kVersions[] = {26, 27, 39};
+  sepa.SetSepaVersion(kVersions[size > 0 ? data[0] % 3 : 0]);
   if (sepa.OpenCredit("MSG", "PMT", "Init", "", "Debtor", "DE89370400440532013000",
                       "COBADEFF!") != 0) {
     std::abort();
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sepa.CloseCredit(path) != 0) std::abort();
   if (accepted > 0) {
     const std::string errors =
-        vel::SchemaErrors(path, sepa.sepa_version() == 27 ? "001.003.03" : "001.002.03");
+        vel::SchemaErrors(path, sepa.credit_pain_version().message);
     if (!errors.empty()) {
       std::fprintf(stderr, "schema: %s\n", errors.c_str());
       std::abort();

@@ -116,7 +116,8 @@ const char* VelSepaGetErrorMessage(int code);
 const char* VelSepaGetLastError(void);
 
 /* SEPA version 25, 26 (pain.001.002.03) or 27 (pain.001.003.03, allows
- * files without BICs); negative for business direct debits (B2B). Ignored
+ * files without BICs), or 39 (pain.001.001.09 and pain.008.001.08, without
+ * BICs as well); negative for business direct debits (B2B). Ignored
  * while a file is open or for other values. Returns the version in force. */
 int VelSepaSetSepaVersion(int version);
 /* Lead times in bank business days: credit transfers (default 0),

@@ -1,4 +1,5 @@
-// Credit-transfer files end to end: every file with a transaction is
+// Credit-transfer files end to end, under SEPA version 26 (the 2013
+// messages) and 39 (pain.001.001.09): every file with a transaction is
 // validated against its schema, and the cases that matter are read back
 // with XPath.
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ constexpr char kOwnBic[] = "COBADEFFXXX";
 constexpr char kPayeeBic[] = "AACSDE33";
 constexpr Currency kEuro = 10000;
 
-class CreditFileTest : public ::testing::Test {
+class CreditFileTest : public ::testing::TestWithParam<Integer> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(OpenSclDirectory());
@@ -35,6 +36,7 @@ class CreditFileTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     sepa_ = std::make_unique<TVelSepaObject>();
     sepa_->SetDbDirectory(dir_.string());
+    ASSERT_EQ(sepa_->SetSepaVersion(GetParam()), GetParam());
   }
   void TearDown() override {
     sepa_.reset();
@@ -53,9 +55,17 @@ class CreditFileTest : public ::testing::Test {
   std::string CloseValid(const std::string& name) {
     const std::string path = PathOf(name);
     EXPECT_EQ(sepa_->CloseCredit(path), 0) << sepa_->GetLastError();
-    const char* message = sepa_->sepa_version() == 27 ? "001.003.03" : "001.002.03";
-    EXPECT_EQ(SchemaErrors(path, message), "") << name;
+    EXPECT_EQ(SchemaErrors(path, sepa_->credit_pain_version().message), "") << name;
     return path;
+  }
+  // XPath step of the BIC element of the version in force.
+  std::string Bic() const {
+    return std::string("p:") + sepa_->credit_pain_version().bic_element;
+  }
+  // XPath of the execution dates of the blocks.
+  std::string Dates() const {
+    return sepa_->credit_pain_version().execution_date_in_dt ? "//p:PmtInf/p:ReqdExctnDt/p:Dt"
+                                                              : "//p:PmtInf/p:ReqdExctnDt";
   }
   std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +87,7 @@ class CreditFileTest : public ::testing::Test {
   std::unique_ptr<TVelSepaObject> sepa_;
 };
 
-TEST_F(CreditFileTest, OneBlockForTwoWritesOnTheDefaultDate) {
+TEST_P(CreditFileTest, OneBlockForTwoWritesOnTheDefaultDate) {
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(12345 * 100), 0);
   ASSERT_EQ(Write(5 * kEuro), 0);
@@ -97,25 +107,25 @@ TEST_F(CreditFileTest, OneBlockForTwoWritesOnTheDefaultDate) {
   EXPECT_EQ(f.Text("//p:PmtInf/p:PmtMtd"), "TRF");
   EXPECT_EQ(f.Text("//p:PmtInf/p:NbOfTxs"), "2");
   EXPECT_EQ(f.Text("//p:PmtInf/p:CtrlSum"), "128.45");
-  EXPECT_EQ(f.Text("//p:PmtInf/p:ReqdExctnDt"), "2013-09-11");
-  EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAgt/p:FinInstnId/p:BIC"), kOwnBic);
+  EXPECT_EQ(f.Text(Dates()), "2013-09-11");
+  EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAgt/p:FinInstnId/" + Bic()), kOwnBic);
   EXPECT_EQ(f.Text("//p:PmtInf/p:ChrgBr"), "SLEV");
   EXPECT_EQ(f.Texts("//p:CdtTrfTxInf/p:Amt/p:InstdAmt"),
             (std::vector<std::string>{"123.45", "5.00"}));
-  EXPECT_EQ(f.Texts("//p:CdtTrfTxInf/p:CdtrAgt/p:FinInstnId/p:BIC"),
+  EXPECT_EQ(f.Texts("//p:CdtTrfTxInf/p:CdtrAgt/p:FinInstnId/" + Bic()),
             (std::vector<std::string>{"AACSDE33", "AACSDE33"}));
   EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:RmtInf/p:Ustrd"), "Rechnung 1");
   EXPECT_EQ(f.Count("//p:CdtTrfTxInf/p:Purp"), 0u);
   EXPECT_EQ(sepa_->GetActualDueDate(), "2013-09-11");
 }
 
-TEST_F(CreditFileTest, DocumentFrameOfEachVersion) {
-  for (Integer version : {25, 26, 27}) {
+TEST_P(CreditFileTest, DocumentFrameOfEachVersion) {
+  for (Integer version : {25, 26, 27, 39}) {
     sepa_->SetSepaVersion(version);
     ASSERT_EQ(Open(), 0);
     ASSERT_EQ(Write(kEuro), 0);
     const std::string path = CloseValid("frame" + std::to_string(version) + ".xml");
-    const std::string message = version == 27 ? "001.003.03" : "001.002.03";
+    const std::string message = sepa_->credit_pain_version().message;
     const std::string ns = "urn:iso:std:iso:20022:tech:xsd:pain." + message;
     const std::string text = FileText(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document", 0), 0u);
@@ -136,15 +146,14 @@ TEST_F(CreditFileTest, DocumentFrameOfEachVersion) {
   }
 }
 
-TEST_F(CreditFileTest, ManualDateMakesASecondBlockWithTheSamePmtInfId) {
+TEST_P(CreditFileTest, ManualDateMakesASecondBlockWithTheSamePmtInfId) {
   ASSERT_EQ(sepa_->SepaCommand("CALCDUEDATE", 0, 1, 0, "2013-12-24", "", ""), 0);
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(kEuro), 0);  // manual date, mode falls back to 0
   ASSERT_EQ(Write(2 * kEuro), 0);
   ASSERT_EQ(Write(3 * kEuro), 0);
   const PainFile f(CloseValid("manual.xml"));
-  EXPECT_EQ(f.Texts("//p:PmtInf/p:ReqdExctnDt"),
-            (std::vector<std::string>{"2013-12-27", "2013-09-11"}));
+  EXPECT_EQ(f.Texts(Dates()), (std::vector<std::string>{"2013-12-27", "2013-09-11"}));
   EXPECT_EQ(f.Texts("//p:PmtInf/p:PmtInfId"), (std::vector<std::string>{"PMT-1", "PMT-1"}));
   EXPECT_EQ(f.Texts("//p:PmtInf/p:NbOfTxs"), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(f.Texts("//p:PmtInf/p:CtrlSum"), (std::vector<std::string>{"1.00", "5.00"}));
@@ -152,7 +161,7 @@ TEST_F(CreditFileTest, ManualDateMakesASecondBlockWithTheSamePmtInfId) {
   EXPECT_EQ(sepa_->GetActualDueDate(), "2013-09-11");
 }
 
-TEST_F(CreditFileTest, PassingTheCutOffOrMidnightBetweenWritesMovesTheDate) {
+TEST_P(CreditFileTest, PassingTheCutOffOrMidnightBetweenWritesMovesTheDate) {
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(kEuro), 0);
   clock_.Set({2013, 9, 11, 12, 0, 1});  // past the cut-off hour
@@ -161,18 +170,18 @@ TEST_F(CreditFileTest, PassingTheCutOffOrMidnightBetweenWritesMovesTheDate) {
   clock_.Set({2013, 9, 13, 0, 0, 1});  // Friday after midnight
   ASSERT_EQ(Write(kEuro), 0);
   const PainFile f(CloseValid("cutoff.xml"));
-  EXPECT_EQ(f.Texts("//p:PmtInf/p:ReqdExctnDt"),
+  EXPECT_EQ(f.Texts(Dates()),
             (std::vector<std::string>{"2013-09-11", "2013-09-12", "2013-09-13"}));
 }
 
-TEST_F(CreditFileTest, IbanOnlyUnderVersion27) {
-  sepa_->SetSepaVersion(27);
+TEST_P(CreditFileTest, IbanOnlyFromVersion27) {
+  sepa_->SetSepaVersion(GetParam() == 39 ? 39 : 27);
   ASSERT_EQ(Open(""), 0);
   ASSERT_EQ(Write(kEuro, ""), 0);
   ASSERT_EQ(Write(kEuro, kPayeeBic, ""), 0);
   const PainFile f(CloseValid("ibanonly.xml"));
   EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAgt/p:FinInstnId/p:Othr/p:Id"), "NOTPROVIDED");
-  EXPECT_EQ(f.Count("//p:PmtInf/p:DbtrAgt/p:FinInstnId/p:BIC"), 0u);
+  EXPECT_EQ(f.Count("//p:PmtInf/p:DbtrAgt/p:FinInstnId/" + Bic()), 0u);
   EXPECT_EQ(f.Count("(//p:CdtTrfTxInf)[1]/p:CdtrAgt"), 0u);
   EXPECT_EQ(f.Count("(//p:CdtTrfTxInf)[2]/p:CdtrAgt"), 1u);
   EXPECT_EQ(f.Texts("//p:CdtTrfTxInf/p:PmtId/p:EndToEndId"),
@@ -186,7 +195,7 @@ TEST_F(CreditFileTest, IbanOnlyUnderVersion27) {
   EXPECT_EQ(sepa_->GetLastError(), "IBAN-only erst ab SEPA-Version 2.7 zugelassen");
 }
 
-TEST_F(CreditFileTest, TextsMappedAmountsAndCodes) {
+TEST_P(CreditFileTest, TextsMappedAmountsAndCodes) {
   ASSERT_EQ(sepa_->OpenCredit("MSG 1/\xC4", "PMT \xFC", "Init \xDF", " sala ",
                               "Debitor", "de89 3704 0044 0532 0130 00", " cobadeff "),
             0);
@@ -204,23 +213,23 @@ TEST_F(CreditFileTest, TextsMappedAmountsAndCodes) {
   EXPECT_EQ(f.Text("//p:PmtInf/p:PmtInfId"), "PMT ue");
   EXPECT_EQ(f.Text("//p:PmtInf/p:PmtTpInf/p:CtgyPurp/p:Cd"), "SALA");
   EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAcct/p:Id/p:IBAN"), kOwnIban);
-  EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAgt/p:FinInstnId/p:BIC"), "COBADEFF");
+  EXPECT_EQ(f.Text("//p:PmtInf/p:DbtrAgt/p:FinInstnId/" + Bic()), "COBADEFF");
   EXPECT_EQ(f.Texts("//p:Cdtr/p:Nm"),
             (std::vector<std::string>{"Mueller   Soehne", "Gross", "Dritter"}));
   EXPECT_EQ(f.Texts("//p:InstdAmt"),
             (std::vector<std::string>{"0.01", "42949672.95", "1234.50"}));
   EXPECT_EQ(f.Texts("//p:InstdAmt/@Ccy"), (std::vector<std::string>{"EUR", "EUR", "EUR"}));
   EXPECT_EQ(f.Text("//p:GrpHdr/p:CtrlSum"), "42950907.46");
-  EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:CdtrAgt/p:FinInstnId/p:BIC"), "ABCDDEFF500");
+  EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:CdtrAgt/p:FinInstnId/" + Bic()), "ABCDDEFF500");
   EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:Purp/p:Cd"), "GDDS");
   EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:PmtId/p:EndToEndId"), "NOTPROVIDED");
   EXPECT_EQ(f.Text("(//p:CdtTrfTxInf)[1]/p:RmtInf/p:Ustrd"), "Cafe  Rechnung ");
   EXPECT_EQ(f.Count("(//p:CdtTrfTxInf)[2]/p:RmtInf"), 0u);
 }
 
-TEST_F(CreditFileTest, Latin1TextsAreWrittenAsUtf8) {
+TEST_P(CreditFileTest, Latin1TextsAreWrittenAsUtf8) {
   TPmtInfList blocks("P", "", "D\xFC", kOwnIban, kOwnBic);
-  TSepaDocument document(*CreditPainVersionOf(26), "M", {2013, 9, 11, 9, 0, 0},
+  TSepaDocument document(*CreditPainVersionOf(GetParam()), "M", {2013, 9, 11, 9, 0, 0},
                          std::move(blocks));
   document.set_initiating_party("Stra\xDF" "e");
   std::string xml, error;
@@ -229,7 +238,7 @@ TEST_F(CreditFileTest, Latin1TextsAreWrittenAsUtf8) {
   EXPECT_NE(xml.find("<NbOfTxs>0</NbOfTxs>"), std::string::npos);
 }
 
-TEST_F(CreditFileTest, CloseWithoutWritesHasNoBlock) {
+TEST_P(CreditFileTest, CloseWithoutWritesHasNoBlock) {
   ASSERT_EQ(Open(), 0);
   const std::string path = PathOf("empty.xml");
   ASSERT_EQ(sepa_->CloseCredit(path), 0);
@@ -240,7 +249,7 @@ TEST_F(CreditFileTest, CloseWithoutWritesHasNoBlock) {
   EXPECT_EQ(sepa_->GetActualDueDate().substr(0, 4), "9999");
 }
 
-TEST_F(CreditFileTest, RefusedCallsChangeNothing) {
+TEST_P(CreditFileTest, RefusedCallsChangeNothing) {
   const std::string long_name(71, 'x');
   const std::string long_id(36, 'e');
   const std::string bad_purpose =
@@ -316,7 +325,7 @@ TEST_F(CreditFileTest, RefusedCallsChangeNothing) {
   EXPECT_EQ(f.Text("//p:GrpHdr/p:CtrlSum"), "7.00");
 }
 
-TEST_F(CreditFileTest, FailedSaveLeavesNoFileAndClosesAnyway) {
+TEST_P(CreditFileTest, FailedSaveLeavesNoFileAndClosesAnyway) {
   const std::string existing = PathOf("existing.xml");
   { std::ofstream(existing) << "old"; }
   ASSERT_EQ(Open(), 0);
@@ -350,7 +359,44 @@ TEST_F(CreditFileTest, FailedSaveLeavesNoFileAndClosesAnyway) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
-TEST_F(CreditFileTest, FreezeWhileOpenDropsTheFile) {
+// Every transaction's amount, IBAN, BIC, name and ids read back from the
+// file, in the order of the writes.
+TEST_P(CreditFileTest, RoundTripReadsBackEveryTransaction) {
+  const struct {
+    Currency amount;
+    const char* amount_text;
+    const char* name;
+    const char* iban;
+    const char* bic;
+    const char* e2e;
+  } kPayments[] = {
+      {100, "0.01", "Erster", kPayeeIban, kPayeeBic, "E2E-A"},
+      {9876543200, "987654.32", "Zweite Firma", "DE02500105170137075030", "COBADEFFXXX", "E2E-B"},
+      {100 * kEuro, "100.00", "Dritte", kOwnIban, "AACSDE33", "E2E-C"},
+  };
+  ASSERT_EQ(sepa_->OpenCredit("MSG-RT", "PMT-RT", "Init", "", "Debitor AG", kOwnIban, kOwnBic),
+            0);
+  for (const auto& p : kPayments) {
+    ASSERT_EQ(sepa_->WriteCredit(p.amount, p.name, p.iban, p.bic, "", p.e2e, "R"), 0)
+        << sepa_->GetLastError();
+  }
+  const PainFile f(CloseValid("roundtrip.xml"));
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(f.Text("//p:GrpHdr/p:MsgId"), "MSG-RT");
+  EXPECT_EQ(f.Text("//p:PmtInf/p:PmtInfId"), "PMT-RT");
+  ASSERT_EQ(f.Count("//p:CdtTrfTxInf"), std::size(kPayments));
+  for (size_t i = 0; i < std::size(kPayments); ++i) {
+    const auto& p = kPayments[i];
+    const std::string tx = "(//p:CdtTrfTxInf)[" + std::to_string(i + 1) + "]";
+    EXPECT_EQ(f.Text(tx + "/p:Amt/p:InstdAmt"), p.amount_text) << i;
+    EXPECT_EQ(f.Text(tx + "/p:CdtrAcct/p:Id/p:IBAN"), p.iban) << i;
+    EXPECT_EQ(f.Text(tx + "/p:CdtrAgt/p:FinInstnId/" + Bic()), p.bic) << i;
+    EXPECT_EQ(f.Text(tx + "/p:Cdtr/p:Nm"), p.name) << i;
+    EXPECT_EQ(f.Text(tx + "/p:PmtId/p:EndToEndId"), p.e2e) << i;
+  }
+}
+
+TEST_P(CreditFileTest, FreezeWhileOpenDropsTheFile) {
   ASSERT_EQ(Open(), 0);
   ASSERT_EQ(Write(kEuro), 0);
   TMemoryStream stream;
@@ -364,6 +410,11 @@ TEST_F(CreditFileTest, FreezeWhileOpenDropsTheFile) {
   EXPECT_EQ(t->WriteCredit(kEuro, "N", kPayeeIban, kPayeeBic, "", "", ""), 29);
   EXPECT_EQ(t->OpenCredit("M", "P", "I", "", "D", kOwnIban, kOwnBic), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, CreditFileTest, ::testing::Values(26, 39),
+                         [](const ::testing::TestParamInfo<Integer>& info) {
+                           return "Sepa" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace vel

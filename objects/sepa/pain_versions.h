@@ -15,7 +15,7 @@ namespace vel {
 struct TPainVersion {
   // The message version, "001.002.03".
   const char* message;
-  // SEPA versions (25, 26, 27) that write this message.
+  // SEPA versions (25, 26, 27, 39) that write this message.
   Integer first_sepa_version;
   Integer last_sepa_version;
   // The initiation element under Document.
@@ -23,7 +23,8 @@ struct TPainVersion {
   // The element that holds a BIC inside FinInstnId ("BIC"; "BICFI" from
   // the 2019 messages on).
   const char* bic_element;
-  // Whether ReqdExctnDt holds its date in a child Dt (2019 messages).
+  // Whether the requested execution date holds its date in a child Dt
+  // (pain.001.001.09; the collection date of pain.008 stays a plain date).
   bool execution_date_in_dt;
   // Whether a file may do without the BICs (IBAN-only).
   bool iban_only;
@@ -39,8 +40,8 @@ struct TPainVersion {
   std::string SchemaFileName() const;
 };
 
-// The row of the credit-transfer message of a SEPA version (25, 26 or 27);
-// null for other versions.
+// The row of the credit-transfer message of a SEPA version (25, 26, 27 or
+// 39); null for other versions.
 const TPainVersion* CreditPainVersionOf(Integer sepa_version);
 // The same for direct-debit messages.
 const TPainVersion* DebitPainVersionOf(Integer sepa_version);

@@ -152,7 +152,7 @@ void TVelSepaObject::RestoreState(const TContext& context) {
 
 Integer TVelSepaObject::SetSepaVersion(Integer version) {
   const int64_t magnitude = version < 0 ? -int64_t{version} : int64_t{version};
-  const Integer absolute = magnitude <= 27 ? static_cast<Integer>(magnitude) : 0;
+  const Integer absolute = magnitude <= 39 ? static_cast<Integer>(magnitude) : 0;
   const TPainVersion* credit = CreditPainVersionOf(absolute);
   if (document_ != nullptr || credit == nullptr) return sepa_version_;
   sepa_version_ = absolute;

@@ -97,7 +97,7 @@ class TVelSepaObject : public TVelBaseObject {
   // Slot 4.
   std::string GetLastError() override { return last_error_; }
 
-  // Slot 27: 25, 26 or 27, negative for B2B direct debits. Ignored while a
+  // Slot 27: 25, 26, 27 or 39, negative for B2B direct debits. Ignored while a
   // file is open or for other values. Returns the version in force.
   Integer SetSepaVersion(Integer version) override;
   // Slot 28: lead times of credit transfers, recurring and first direct

@@ -62,10 +62,15 @@ TEST_F(SepaObjectTest, SepaVersionAndDebitType) {
   EXPECT_EQ(o->debit_type(), debitB2B);
   EXPECT_STREQ(o->credit_pain_version().message, "001.003.03");
   EXPECT_EQ(o->debit_pain_version(), "008.003.02");
-  for (Integer bad : {28, 24, 0, -28, -2147483647 - 1, 2147483647}) {
+  for (Integer bad : {28, 38, 40, 24, 0, -28, -2147483647 - 1, 2147483647}) {
     EXPECT_EQ(o->SetSepaVersion(bad), 27) << bad;
     EXPECT_EQ(o->debit_type(), debitB2B) << bad;
   }
+  // 39: the 2019 messages, B2B as well.
+  EXPECT_EQ(o->SetSepaVersion(-39), 39);
+  EXPECT_EQ(o->debit_type(), debitB2B);
+  EXPECT_STREQ(o->credit_pain_version().message, "001.001.09");
+  EXPECT_EQ(o->debit_pain_version(), "008.001.08");
   EXPECT_EQ(o->SetSepaVersion(25), 25);
   EXPECT_EQ(o->debit_type(), debitCORE);
   EXPECT_STREQ(o->credit_pain_version().message, "001.002.03");

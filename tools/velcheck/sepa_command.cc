@@ -182,7 +182,12 @@ bool ReadPaymentCsv(std::string_view content, std::vector<PaymentLine>* payments
 
 namespace {
 
-// The settings options, applied before anything else.
+// The SEPA version that credit and debit write without --version: the
+// 2019 messages, which German banks expect today.
+constexpr int kDefaultFileVersion = 39;
+
+// The settings options, applied before anything else. Credit and debit
+// files are written in kDefaultFileVersion unless --version names another.
 bool ApplySettings(const CommandCall& call, std::string* error) {
   const LibraryFunctions& library = call.functions;
   if (auto version = call.args.Value("--version")) {
@@ -190,7 +195,14 @@ bool ApplySettings(const CommandCall& call, std::string* error) {
     const auto [end, status] = std::from_chars(version->data(), version->data() + version->size(), v);
     if (status != std::errc() || end != version->data() + version->size() ||
         library.VelSepaSetSepaVersion(v) != v) {
-      *error = "--version must be 25, 26 or 27: " + *version;
+      *error = "--version must be 25, 26, 27 or 39: " + *version;
+      return false;
+    }
+  } else if (const std::string& action = call.args.positionals[0];
+             action == "credit" || action == "debit") {
+    if (library.VelSepaSetSepaVersion(kDefaultFileVersion) != kDefaultFileVersion) {
+      *error = "the data package does not write SEPA version " +
+               std::to_string(kDefaultFileVersion) + "; choose one with --version";
       return false;
     }
   }
@@ -495,7 +507,7 @@ int RunSepaCommand(const CommandCall& call) {
 constexpr ArgumentDef kSepaArguments[] = {
     {"ACTION"}, {"ARG", ArgumentDef::Kind::kOptional}, {"ARG", ArgumentDef::Kind::kOptional}};
 constexpr OptionDef kSepaOptions[] = {
-    {"--version", true, '\0', "N", "SEPA version 25, 26 or 27 (default 26)"},
+    {"--version", true, '\0', "N", "SEPA version 25, 26, 27 or 39 (credit, debit: default 39)"},
     {"--bank-days", true, '\0', "C,S,L", "lead times in bank days (default 0,2,5)"},
     {"--bank-hour", true, '\0', "H", "cut-off hour 0 to 23 (default 12)"},
     {"--msg-id", true, '\0', "ID", "message id"},

@@ -126,25 +126,43 @@ TEST_F(RunSepaTest, CreditFileAllOrNothing) {
       "Anna,DE02120300000000202051,10.00,AACSDE33,Miete\n"
       "Bert,DE02120300000000202051,0.01,,Rest\n";
   const std::string output = dir_.path() + "/out.xml";
+  auto file_text = [&] {
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
   // Version 26 needs a BIC for every payee: line 3 is refused, nothing written.
-  EXPECT_EQ(Run(Credit(good, output)), 1);
+  std::vector<std::string> args = Credit(good, output);
+  args.insert(args.end(), {"--version", "26"});
+  EXPECT_EQ(Run(args), 1);
   EXPECT_NE(err_.Take().find("sepa: line 3: IBAN-only erst ab SEPA-Version 2.7 zugelassen"),
             std::string::npos);
   EXPECT_FALSE(std::ifstream(output).good());
   // --skip-bad writes the accepted line.
-  std::vector<std::string> args = Credit(good, output);
   args.push_back("--skip-bad");
   EXPECT_EQ(Run(args), 1);
   EXPECT_NE(out_.Take().find("written: 1 payments"), std::string::npos);
-  // Version 27 takes both.
+  EXPECT_NE(file_text().find("pain.001.002.03"), std::string::npos);
+  // The default, version 39, takes both and writes pain.001.001.09.
+  EXPECT_EQ(Run(Credit(good, output)), 0) << err_.Take();
+  std::string text = file_text();
+  EXPECT_NE(text.find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);
+  EXPECT_NE(text.find("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.09\""),
+            std::string::npos);
+  EXPECT_NE(text.find("<BICFI>AACSDE33</BICFI>"), std::string::npos);
+  EXPECT_NE(text.find("<ReqdExctnDt>\n        <Dt>"), std::string::npos) << text;
+  // Version 27 takes both as well.
   args = Credit(good, output);
   args.insert(args.end(), {"--version", "27"});
   EXPECT_EQ(Run(args), 0);
-  std::ifstream in(output);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);
-  EXPECT_NE(text.str().find("pain.001.003.03"), std::string::npos);
+  text = file_text();
+  EXPECT_NE(text.find("<NbOfTxs>2</NbOfTxs>"), std::string::npos);
+  EXPECT_NE(text.find("pain.001.003.03"), std::string::npos);
+  EXPECT_EQ(text.find("BICFI"), std::string::npos);
+  args = Credit(good, output);
+  args.insert(args.end(), {"--version", "38"});
+  EXPECT_EQ(Run(args), 2);
   EXPECT_EQ(Run({"credit", dir_.Write("x.csv", good), output}), 2);  // sender missing
 }
 
@@ -226,6 +244,10 @@ TEST_F(RunSepaTest, DebitFileRecordsItsDebitsOrNothing) {
   EXPECT_NE(text.str().find("<SeqTp>FRST</SeqTp>"), std::string::npos);
   EXPECT_NE(text.str().find("<SeqTp>OOFF</SeqTp>"), std::string::npos);
   EXPECT_NE(text.str().find("CstmrDrctDbtInitn"), std::string::npos);
+  // Written in the default version 39.
+  EXPECT_NE(text.str().find("xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.08\""),
+            std::string::npos);
+  EXPECT_NE(text.str().find("<BICFI>AACSDE33</BICFI>"), std::string::npos);
   EXPECT_EQ(Run({"list", "--db-dir", db}), 0);
   EXPECT_EQ(out_.Take(), "1:1\n");  // only the first debit is recorded
   EXPECT_EQ(Run({"merge", "1", "--db-dir", db}), 0);
