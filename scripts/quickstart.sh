@@ -29,6 +29,8 @@ run bank 37040044
 run iban --rules --paper 37040044 532013000
 run testiban DE89 3704 0044 0532 0130 00
 run search commerzbank köln
+run sepa bic COBADEFFXXX
+run sepa duedate
 printf '37040044;532013000\n10060198;1234567892\n1002003x;1\n' > "$build/quickstart-bulk.txt"
 run bulk "$build/quickstart-bulk.txt"
 echo "The tool is $tool."
