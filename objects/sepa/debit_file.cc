@@ -152,20 +152,13 @@ Integer TVelSepaObject::WriteDebit(Integer kunde, Integer seq_tp, Currency amoun
                 "Datum der Mandatsunterschrift ist ung\xFCltig (Form JJJJ-MM-TT)");
   }
   const std::string mandate = ConvertToSepaChars(mandate_id, false).substr(0, kMaxIdLength);
-  const std::string e2e = end_to_end_id.empty() ? std::string("NOTPROVIDED")
-                                                : ConvertToSepaChars(end_to_end_id, true);
-  const std::string debtor = ConvertToSepaChars(dbtr_name, true);
-  const std::string remittance = ConvertToSepaChars(remittance_info, true);
-  if (e2e.size() > kMaxIdLength) {
-    return Fail(kSepaInvalidParameter, "Feld zu lang: EndToEndId h\xF6" "chstens 35 Zeichen");
+  TTransactionTexts texts;
+  if (ConvertTransactionTexts(end_to_end_id, dbtr_name, remittance_info, &texts) != 0) {
+    return kSepaInvalidParameter;
   }
-  if (debtor.size() > kMaxNameLength) {
-    return Fail(kSepaInvalidParameter, "Feld zu lang: Name h\xF6" "chstens 70 Zeichen");
-  }
-  if (remittance.size() > kMaxRemittanceLength) {
-    return Fail(kSepaInvalidParameter,
-                "Feld zu lang: Verwendungszweck h\xF6" "chstens 140 Zeichen");
-  }
+  const std::string& e2e = texts.end_to_end_id;
+  const std::string& debtor = texts.name;
+  const std::string& remittance = texts.remittance;
 
   TDetailRecord detail;
   if (seq_tp < 0) {

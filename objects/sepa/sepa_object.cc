@@ -477,6 +477,27 @@ Integer TVelSepaObject::OpenCredit(const std::string& msg_id,
   return Succeed();
 }
 
+Integer TVelSepaObject::ConvertTransactionTexts(const std::string& end_to_end_id,
+                                               const std::string& name,
+                                               const std::string& remittance_info,
+                                               TTransactionTexts* texts) {
+  texts->end_to_end_id = end_to_end_id.empty() ? std::string("NOTPROVIDED")
+                                               : ConvertToSepaChars(end_to_end_id, true);
+  texts->name = ConvertToSepaChars(name, true);
+  texts->remittance = ConvertToSepaChars(remittance_info, true);
+  if (texts->end_to_end_id.size() > kMaxIdLength) {
+    return Fail(kSepaInvalidParameter, "Feld zu lang: EndToEndId h\xF6" "chstens 35 Zeichen");
+  }
+  if (texts->name.size() > kMaxNameLength) {
+    return Fail(kSepaInvalidParameter, "Feld zu lang: Name h\xF6" "chstens 70 Zeichen");
+  }
+  if (texts->remittance.size() > kMaxRemittanceLength) {
+    return Fail(kSepaInvalidParameter,
+                "Feld zu lang: Verwendungszweck h\xF6" "chstens 140 Zeichen");
+  }
+  return 0;
+}
+
 Integer TVelSepaObject::WriteCredit(Currency amount, const std::string& name,
                                     const std::string& iban, const std::string& bic,
                                     const std::string& purpose,
@@ -505,20 +526,13 @@ Integer TVelSepaObject::WriteCredit(Currency amount, const std::string& name,
     return Fail(kSepaInvalidParameter,
                 std::string("Purpose ist ung\xFCltig, siehe ") + kIsoCodeListAddress);
   }
-  const std::string e2e = end_to_end_id.empty() ? std::string("NOTPROVIDED")
-                                                : ConvertToSepaChars(end_to_end_id, true);
-  const std::string payee = ConvertToSepaChars(name, true);
-  const std::string remittance = ConvertToSepaChars(remittance_info, true);
-  if (e2e.size() > kMaxIdLength) {
-    return Fail(kSepaInvalidParameter, "Feld zu lang: EndToEndId h\xF6" "chstens 35 Zeichen");
+  TTransactionTexts texts;
+  if (ConvertTransactionTexts(end_to_end_id, name, remittance_info, &texts) != 0) {
+    return kSepaInvalidParameter;
   }
-  if (payee.size() > kMaxNameLength) {
-    return Fail(kSepaInvalidParameter, "Feld zu lang: Name h\xF6" "chstens 70 Zeichen");
-  }
-  if (remittance.size() > kMaxRemittanceLength) {
-    return Fail(kSepaInvalidParameter,
-                "Feld zu lang: Verwendungszweck h\xF6" "chstens 140 Zeichen");
-  }
+  const std::string& e2e = texts.end_to_end_id;
+  const std::string& payee = texts.name;
+  const std::string& remittance = texts.remittance;
   RefreshDueDates();
   actual_due_date_ = credit_due_date_;
   actual_is_default_ = false;

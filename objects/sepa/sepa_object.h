@@ -224,6 +224,21 @@ class TVelSepaObject : public TVelBaseObject {
   const TSepaMiniDatabase* batch_store() const { return store_.get(); }
 
  private:
+  // The texts of one transaction in the SEPA character set: the end-to-end
+  // id ("NOTPROVIDED" when empty), the other party's name and the
+  // remittance text.
+  struct TTransactionTexts {
+    std::string end_to_end_id;
+    std::string name;
+    std::string remittance;
+  };
+  // Converts them; 0, or kSepaInvalidParameter with the reason in the last
+  // error when one is longer than its field.
+  Integer ConvertTransactionTexts(const std::string& end_to_end_id,
+                                  const std::string& name,
+                                  const std::string& remittance_info,
+                                  TTransactionTexts* texts);
+
   Integer Fail(Integer code, std::string text) {
     last_error_ = std::move(text);
     return code;

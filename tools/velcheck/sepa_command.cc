@@ -234,6 +234,26 @@ bool ApplySettings(const CommandCall& call, std::string* error) {
   return true;
 }
 
+// Reads the CSV file `file` into payment lines and refused lines; false
+// (after saying why) when the file cannot be read or has no usable header.
+bool ReadPaymentFile(const Console& console, const std::string& file,
+                     std::vector<PaymentLine>* payments,
+                     std::vector<std::string>* refusals) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (!in) {
+    console.Error("sepa: cannot read " + console.FromUser(file));
+    return false;
+  }
+  std::string error;
+  if (!ReadPaymentCsv(content.str(), payments, refusals, &error)) {
+    console.Error("sepa: " + console.FromUser(file) + ": " + error);
+    return false;
+  }
+  return true;
+}
+
 int RunBic(const CommandCall& call) {
   const auto& p = call.args.positionals;
   if (p.size() < 2) return UsageError(kSepaCommand, call.console, "sepa bic needs a BIC");
@@ -292,20 +312,9 @@ int RunCredit(const CommandCall& call) {
       return UsageError(kSepaCommand, console, std::string("sepa credit needs ") + option);
     }
   }
-  std::ifstream in(p[1], std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in) {
-    console.Error("sepa: cannot read " + console.FromUser(p[1]));
-    return kExitError;
-  }
   std::vector<PaymentLine> payments;
   std::vector<std::string> refusals;
-  std::string error;
-  if (!ReadPaymentCsv(content.str(), &payments, &refusals, &error)) {
-    console.Error("sepa: " + console.FromUser(p[1]) + ": " + error);
-    return kExitError;
-  }
+  if (!ReadPaymentFile(console, p[1], &payments, &refusals)) return kExitError;
   auto option = [&](const char* name) {
     return console.FromUser(call.args.Value(name).value_or(""));
   };
@@ -397,20 +406,9 @@ int RunDebit(const CommandCall& call) {
       return kExitError;
     }
   }
-  std::ifstream in(p[1], std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in) {
-    console.Error("sepa: cannot read " + console.FromUser(p[1]));
-    return kExitError;
-  }
   std::vector<PaymentLine> debits;
   std::vector<std::string> refusals;
-  std::string error;
-  if (!ReadPaymentCsv(content.str(), &debits, &refusals, &error)) {
-    console.Error("sepa: " + console.FromUser(p[1]) + ": " + error);
-    return kExitError;
-  }
+  if (!ReadPaymentFile(console, p[1], &debits, &refusals)) return kExitError;
   auto option = [&](const char* name) {
     return console.FromUser(call.args.Value(name).value_or(""));
   };
