@@ -159,4 +159,41 @@ bool CheckElfFile(const std::string& path, std::string* error) {
   return ok;
 }
 
+bool FindElfSection(std::string_view image, std::string_view name,
+                    uint64_t* offset, uint64_t* size, std::string* error) {
+  if (!CheckElfBytes(image, error)) return false;
+  ElfW(Ehdr) header{};
+  std::memcpy(&header, image.data(), sizeof(header));
+  if (header.e_shoff == 0 || header.e_shnum == 0 ||
+      header.e_shstrndx == SHN_UNDEF || header.e_shstrndx >= header.e_shnum) {
+    return Refuse(error, "keine Abschnittstabelle");
+  }
+  // CheckElfBytes has checked that the table lies within the image.
+  std::vector<ElfW(Shdr)> sections(header.e_shnum);
+  std::memcpy(sections.data(), image.data() + header.e_shoff,
+              sections.size() * sizeof(ElfW(Shdr)));
+  const ElfW(Shdr)& names = sections[header.e_shstrndx];
+  if (names.sh_type != SHT_STRTAB ||
+      !TableWithin(names.sh_offset, 1, names.sh_size, image.size())) {
+    return Refuse(error, "Namenstabelle der Abschnitte fehlt oder ist besch\xE4" "digt");
+  }
+  const std::string_view name_table = image.substr(names.sh_offset, names.sh_size);
+  const ElfW(Shdr)* found = nullptr;
+  for (const ElfW(Shdr)& section : sections) {
+    if (section.sh_name >= name_table.size()) continue;
+    const std::string_view rest = name_table.substr(section.sh_name);
+    if (rest.substr(0, rest.find('\0')) != name) continue;
+    if (found != nullptr) return Refuse(error, "Abschnitt kommt zweimal vor");
+    found = &section;
+  }
+  if (found == nullptr) return Refuse(error, "Abschnitt fehlt");
+  if (found->sh_type != SHT_PROGBITS || found->sh_size == 0 ||
+      !TableWithin(found->sh_offset, 1, found->sh_size, image.size())) {
+    return Refuse(error, "Abschnitt hat keine Daten in der Datei");
+  }
+  *offset = found->sh_offset;
+  *size = found->sh_size;
+  return true;
+}
+
 }  // namespace vel

@@ -35,6 +35,14 @@ VEL_BASE_API bool CheckElfBytes(std::string_view image, std::string* error);
 // does not repeat the path. Safe to call from any thread.
 VEL_BASE_API bool CheckElfFile(const std::string& path, std::string* error);
 
+// Where the section named `name` lies in `image`, an image that passes
+// CheckElfBytes: its file offset and size. False with a short reason in
+// `error` when the image has no section table, no section of that name, two
+// of them, or one that has no bytes in the file or reaches past its end.
+VEL_BASE_API bool FindElfSection(std::string_view image, std::string_view name,
+                                 uint64_t* offset, uint64_t* size,
+                                 std::string* error);
+
 }  // namespace vel
 
 #endif  // VEL_BASE_ELF_CHECK_H_

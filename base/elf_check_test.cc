@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vel {
 namespace {
@@ -121,6 +122,67 @@ TEST_F(ElfCheckTest, SegmentPastTheEndIsRefused) {
   segment.p_memsz = 100;
   std::memcpy(first, &segment, sizeof(segment));
   EXPECT_TRUE(CheckElfBytes(changed, &error)) << error;
+}
+
+// The section table of a package: where the named section lies, and
+// tables that cannot be trusted.
+TEST_F(ElfCheckTest, FindsSectionsByName) {
+  uint64_t offset = 0;
+  uint64_t size = 0;
+  std::string error;
+  ASSERT_TRUE(FindElfSection(image_, ".rodata", &offset, &size, &error)) << error;
+  EXPECT_GT(size, 0u);
+  EXPECT_LE(offset + size, image_.size());
+  EXPECT_FALSE(FindElfSection(image_, ".rodat", &offset, &size, &error));
+  EXPECT_EQ(error, "Abschnitt fehlt");
+  EXPECT_FALSE(FindElfSection(image_, "vel_release_slot", &offset, &size, &error));
+  // A section without file bytes (.bss) is not a place to write to.
+  EXPECT_FALSE(FindElfSection(image_, ".bss", &offset, &size, &error));
+  EXPECT_EQ(error, "Abschnitt hat keine Daten in der Datei");
+
+  ElfW(Ehdr) header;
+  std::memcpy(&header, image_.data(), sizeof header);
+  std::vector<ElfW(Shdr)> sections(header.e_shnum);
+  std::memcpy(sections.data(), image_.data() + header.e_shoff,
+              sections.size() * sizeof(ElfW(Shdr)));
+  auto with_header = [&](auto change) {
+    std::string image = image_;
+    ElfW(Ehdr) changed = header;
+    change(changed);
+    std::memcpy(image.data(), &changed, sizeof changed);
+    return image;
+  };
+  EXPECT_FALSE(FindElfSection(with_header([](ElfW(Ehdr)& h) { h.e_shoff = 0; }),
+                              ".rodata", &offset, &size, &error));
+  EXPECT_EQ(error, "keine Abschnittstabelle");
+  EXPECT_FALSE(FindElfSection(
+      with_header([](ElfW(Ehdr)& h) { h.e_shstrndx = h.e_shnum; }), ".rodata",
+      &offset, &size, &error));
+  EXPECT_FALSE(FindElfSection(with_header([](ElfW(Ehdr)& h) { h.e_shstrndx = 0; }),
+                              ".rodata", &offset, &size, &error));
+
+  // A second section named like the first: which one is meant is unclear.
+  size_t rodata = 0;
+  size_t text = 0;
+  const ElfW(Shdr)& names = sections[header.e_shstrndx];
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const char* name = image_.data() + names.sh_offset + sections[i].sh_name;
+    if (std::strcmp(name, ".rodata") == 0) rodata = i;
+    if (std::strcmp(name, ".text") == 0) text = i;
+  }
+  ASSERT_NE(rodata, 0u);
+  ASSERT_NE(text, 0u);
+  std::string twice = image_;
+  ElfW(Shdr) renamed = sections[text];
+  renamed.sh_name = sections[rodata].sh_name;
+  std::memcpy(twice.data() + header.e_shoff + text * sizeof(ElfW(Shdr)), &renamed,
+              sizeof renamed);
+  EXPECT_FALSE(FindElfSection(twice, ".rodata", &offset, &size, &error));
+  EXPECT_EQ(error, "Abschnitt kommt zweimal vor");
+
+  // A cut image fails the file check first.
+  EXPECT_FALSE(FindElfSection(std::string_view(image_).substr(0, image_.size() / 2),
+                              ".rodata", &offset, &size, &error));
 }
 
 TEST(ElfCheckFileTest, MissingAndIrregularFilesAreRefused) {

@@ -87,6 +87,11 @@ extern "C" {
                                                   code cannot be followed */
 #define VEL_CHECK_IBAN_UNKNOWN_RULE "*1"       /* rule number unknown */
 #define VEL_CHECK_IBAN_UNKNOWN_BANK "*-1"      /* bank code unknown */
+#define VEL_CHECK_IBAN_NO_RULES \
+  "*IBAN-Regeln fehlen in dieser Datenversion" /* the data package was
+                                                  built from a file without
+                                                  IBAN rules: no bank's rule
+                                                  is known */
 #define VEL_CHECK_IBAN_RULE_NEITHER_VALID "*13" /* rule's sub-account
                                                    correction: no reading
                                                    valid */

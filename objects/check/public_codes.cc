@@ -31,6 +31,7 @@ static_assert(std::string_view(VEL_CHECK_IBAN_SUCCESSOR_CHAIN) ==
               kSuccessorChainBroken);
 static_assert(std::string_view(VEL_CHECK_IBAN_UNKNOWN_RULE) == kUnknownRule);
 static_assert(std::string_view(VEL_CHECK_IBAN_UNKNOWN_BANK) == kUnknownBank);
+static_assert(std::string_view(VEL_CHECK_IBAN_NO_RULES) == kNoIbanRules);
 static_assert(std::string_view(VEL_CHECK_IBAN_RULE_NEITHER_VALID) ==
               kCorrectSubNeitherValid);
 static_assert(std::string_view(VEL_CHECK_IBAN_RULE_READING_A_EMPTY) ==

@@ -41,6 +41,11 @@ struct ReleaseInfo {
   TDate valid_until;
   // Edition of the check-digit methods the release answers with.
   MethodEdition method_edition;
+  // True when the central bank's file carried the IBAN rule of every bank
+  // (its 174-character records). A release built from a file without them
+  // derives no IBAN by rule: every bank answers "*" with
+  // kNoIbanRules (objects/iban/iban_rules.h) instead of applying rule 0.
+  bool iban_rules;
 };
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 #include "base/vel_base_object.h"
 #include "objects/check/bank_directory.h"
 #include "objects/check/check_digits.h"
+#include "objects/data/release_data.h"
 #include "objects/iban/account_text.h"
 #include "objects/iban/rule_routines.h"
 #include "objects/iban/sub_account.h"
@@ -35,6 +36,7 @@ std::string Convert(const TVelBaseObjectClass& check_class,
   bank_code = std::string(TrimBlanks(bank_code));
   const Integer index = GetBankIndexByString(bank_code);
   if (index < 0) return kUnknownBank;
+  if (!CurrentRelease().iban_rules) return kNoIbanRules;
   account = std::string(TrimBlanks(account));
   PadAccount(account);
   const TBankRecord record = GetBankByIndex(index);

@@ -8,6 +8,9 @@
 //   "*24 NS"  the rule forbids deriving an IBAN for this account
 //   "*I4"     the successor chain of a bank code could not be followed
 //   "*1"      the bank's rule number is unknown (above 54)
+//   "*IBAN-Regeln fehlen in dieser Datenversion"
+//             the release was built from a file without IBAN rules, so no
+//             bank's rule is known
 //   "*<code>" the account test failed with <code> (outside 0..10), "*-1"
 //             for a bank code that is not in the directory
 //   "*24 I5", "*24 I6", "*13"  the sub-account correction failed
@@ -28,6 +31,8 @@ inline constexpr char kRuleRefused[] = "*24 NS";
 inline constexpr char kSuccessorChainBroken[] = "*I4";
 inline constexpr char kUnknownRule[] = "*1";
 inline constexpr char kUnknownBank[] = "*-1";
+inline constexpr char kNoIbanRules[] =
+    "*IBAN-Regeln fehlen in dieser Datenversion";
 inline constexpr char kCorrectSubReadingARefused[] = "*24 I5";
 inline constexpr char kCorrectSubReadingBRefused[] = "*24 I6";
 inline constexpr char kCorrectSubNeitherValid[] = "*13";

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/text_util.h"
+#include "objects/iban/iban_rules.h"
 #include "tools/build_bankdata/name20.h"
 
 namespace vel {
@@ -205,7 +206,8 @@ std::string ParseLine(std::string_view line, TBankRecord* record,
 }  // namespace
 
 bool ReadBankFile(std::string_view file_name, std::string_view content,
-                  std::vector<TBankRecord>* records, std::string* error) {
+                  std::vector<TBankRecord>* records, std::string* error,
+                  bool* iban_rules) {
   records->clear();
   auto fail = [&](size_t line_number, const std::string& what) {
     *error = std::string(file_name) + ":" + std::to_string(line_number) +
@@ -294,7 +296,27 @@ bool ReadBankFile(std::string_view file_name, std::string_view content,
   });
   records->reserve(banks.size());
   for (const auto& entry : banks) records->push_back(entry.first);
+  if (iban_rules != nullptr) *iban_rules = format_length == kBankLineLong;
   return true;
+}
+
+std::vector<UnknownRuleBank> BanksWithUnknownRules(
+    const std::vector<TBankRecord>& records) {
+  std::vector<UnknownRuleBank> banks;
+  for (const TBankRecord& record : records) {
+    if (record.IbanRule > kHighestIbanRule) {
+      banks.push_back({record.Blz, record.IbanRule,
+                       std::string(BankText(record.Name27))});
+    }
+  }
+  return banks;
+}
+
+std::string DescribeUnknownRuleBank(const UnknownRuleBank& bank) {
+  return "bank " + std::to_string(bank.blz) + " (" + bank.short_name +
+         ") has IBAN rule " + std::to_string(bank.rule) +
+         ", newer than this version knows: its IBANs by rule answer \"" +
+         kUnknownRule + "\"";
 }
 
 }  // namespace vel

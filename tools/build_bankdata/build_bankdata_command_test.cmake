@@ -12,10 +12,23 @@ function(run_tool bank_file description)
     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
   set(rc ${rc} PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-# Short records with CRLF line ends: eight banks, one branch line.
+# Short records (no IBAN rules) are refused unless asked for, and nothing is
+# written.
 run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "short_crlf_banks.txt: the records have 168 characters")
+  message(FATAL_ERROR "short records without the option: exit code ${rc}, message ${err}")
+endif()
+if(EXISTS ${WORK_DIR}/block.bin OR EXISTS ${WORK_DIR}/release.cc)
+  message(FATAL_ERROR "outputs written for a file without IBAN rules")
+endif()
+
+# Asked for: short records with CRLF line ends, eight banks, one branch line;
+# the release says that it has no IBAN rules.
+run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
+         --without-iban-rules)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "good input refused (${rc}): ${err}")
 endif()
@@ -27,6 +40,24 @@ file(READ ${WORK_DIR}/release.cc source)
 string(FIND "${source}" ".incbin \\\"${WORK_DIR}/block.bin\\\"" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "source does not include the block:\n${source}")
+endif()
+if(NOT source MATCHES "    false,\n};")
+  message(FATAL_ERROR "release without IBAN rules not marked so:\n${source}")
+endif()
+
+# Full records: the banks whose IBAN rule is newer than the engine are
+# listed (rules 55 and 99 of the synthetic file).
+run_tool(${TESTDATA}/synthetic_banks.txt ${TESTDATA}/synthetic.release)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "full records refused (${rc}): ${err}")
+endif()
+if(NOT out MATCHES "has IBAN rule 55, newer than this version knows" OR
+   NOT out MATCHES "has IBAN rule 99,")
+  message(FATAL_ERROR "banks with unknown IBAN rules not listed: ${out}")
+endif()
+file(READ ${WORK_DIR}/release.cc source)
+if(NOT source MATCHES "    true,\n};")
+  message(FATAL_ERROR "release with IBAN rules not marked so:\n${source}")
 endif()
 
 # A malformed line stops the tool with file, line and reason.
@@ -47,7 +78,7 @@ endif()
 # With the SEPA clearer directory: two banks become two sorted records,
 # embedded by the source.
 run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
-         --scl-file ${TESTDATA}/two_banks_scl.csv --scl-block ${WORK_DIR}/scl.bin)
+         --without-iban-rules --scl-file ${TESTDATA}/two_banks_scl.csv --scl-block ${WORK_DIR}/scl.bin)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "good SCL input refused (${rc}): ${err}")
 endif()
@@ -69,7 +100,7 @@ endif()
 # A damaged SCL file stops the tool with file, line and reason.
 file(REMOVE ${WORK_DIR}/block.bin ${WORK_DIR}/release.cc ${WORK_DIR}/scl.bin)
 run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
-         --scl-file ${TESTDATA}/duplicate_bic_scl.csv --scl-block ${WORK_DIR}/scl.bin)
+         --without-iban-rules --scl-file ${TESTDATA}/duplicate_bic_scl.csv --scl-block ${WORK_DIR}/scl.bin)
 set(expected "duplicate_bic_scl.csv:3: BIC ABCDDEFFXXX listed twice")
 if(NOT rc EQUAL 1 OR NOT err MATCHES "${expected}")
   message(FATAL_ERROR "damaged SCL file: exit code ${rc}, message ${err}")
@@ -79,7 +110,7 @@ if(EXISTS ${WORK_DIR}/block.bin OR EXISTS ${WORK_DIR}/scl.bin)
 endif()
 # One of the two SCL options alone is wrong usage.
 run_tool(${TESTDATA}/short_crlf_banks.txt ${TESTDATA}/synthetic.release
-         --scl-file ${TESTDATA}/two_banks_scl.csv)
+         --without-iban-rules --scl-file ${TESTDATA}/two_banks_scl.csv)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--scl-file without --scl-block gave exit code ${rc}")
 endif()

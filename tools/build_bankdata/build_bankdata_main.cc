@@ -4,13 +4,20 @@
 //                  --description SERV1309.release
 //                  --block bankdata_1309.bin --source release_1309.cc
 //                  [--scl-file scl_20140721.csv --scl-block scldata_1309.bin]
+//                  [--without-iban-rules]
+//   build_bankdata --slot --scl-file scl_20140721.csv
+//                  --scl-block scldata_slot.bin --source release_slot.cc
 //
 // Reads the central bank's file and the release description, writes the
 // "BANKDATA" block and the source of the release library; with the SCL
 // options also the "SCLDATA" block of the SEPA clearer directory (without
-// them the release has an empty one). Any malformed
-// input stops it with "<file>:<line>: <what>" on stderr and exit code 1;
-// wrong usage gives exit code 2.
+// them the release has an empty one). A file of 168-character records has
+// no IBAN rules and is refused unless --without-iban-rules says that a
+// release without them is wanted. Banks whose IBAN rule is newer than the
+// engine are listed on stdout. With --slot it writes the release of the
+// package template instead: an empty release slot and the SCL block. Any
+// malformed input stops it with "<file>:<line>: <what>" on stderr and exit
+// code 1; wrong usage gives exit code 2.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -48,7 +55,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: build_bankdata --id ID --bank-file FILE "
                "--description FILE --block OUT.bin --source OUT.cc "
-               "[--scl-file FILE --scl-block OUT.bin]\n");
+               "[--scl-file FILE --scl-block OUT.bin] [--without-iban-rules]\n"
+               "       build_bankdata --slot --scl-file FILE "
+               "--scl-block OUT.bin --source OUT.cc\n");
   return 2;
 }
 
@@ -57,15 +66,66 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// The SCL block of `scl_file` into `block`; false after reporting.
+bool BuildSclBlock(const std::string& scl_file, std::string* block, int* status) {
+  std::string scl_text;
+  if (!ReadWholeFile(scl_file, &scl_text)) {
+    *status = Fail(scl_file + ": cannot read");
+    return false;
+  }
+  std::string error;
+  std::vector<vel::TSclRecord> scl_records;
+  if (!vel::ReadSclFile(scl_file, scl_text, &scl_records, &error)) {
+    *status = Fail(error);
+    return false;
+  }
+  *block = vel::EncodeSclBlock(scl_records);
+  return true;
+}
+
+// --slot: the release of the package template.
+int BuildSlotRelease(std::map<std::string, std::string>& options) {
+  for (const char* required : {"scl-file", "scl-block", "source"}) {
+    if (options.count(required) == 0) return Usage();
+  }
+  if (options.size() != 3) return Usage();
+  std::string scl_block;
+  int status = 0;
+  if (!BuildSclBlock(options["scl-file"], &scl_block, &status)) return status;
+  std::string source;
+  std::string error;
+  if (!vel::GenerateSlotReleaseSource(options["scl-block"], &source, &error)) {
+    return Fail(error);
+  }
+  if (!WriteWholeFile(options["scl-block"], scl_block)) {
+    return Fail(options["scl-block"] + ": cannot write");
+  }
+  if (!WriteWholeFile(options["source"], source)) {
+    return Fail(options["source"] + ": cannot write");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::map<std::string, std::string> options;
-  for (int i = 1; i < argc; i += 2) {
+  bool slot = false;
+  bool without_iban_rules = false;
+  for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--slot") {
+      slot = true;
+      continue;
+    }
+    if (name == "--without-iban-rules") {
+      without_iban_rules = true;
+      continue;
+    }
     if (i + 1 >= argc || name.rfind("--", 0) != 0) return Usage();
-    options[name.substr(2)] = argv[i + 1];
+    options[name.substr(2)] = argv[++i];
   }
+  if (slot) return without_iban_rules ? Usage() : BuildSlotRelease(options);
   for (const char* required :
        {"id", "bank-file", "description", "block", "source"}) {
     if (options.count(required) == 0) return Usage();
@@ -90,21 +150,23 @@ int main(int argc, char** argv) {
     return Fail(error);
   }
   std::vector<vel::TBankRecord> records;
-  if (!vel::ReadBankFile(options["bank-file"], bank_text, &records, &error)) {
+  bool iban_rules = false;
+  if (!vel::ReadBankFile(options["bank-file"], bank_text, &records, &error,
+                         &iban_rules)) {
     return Fail(error);
+  }
+  if (!iban_rules && !without_iban_rules) {
+    return Fail(options["bank-file"] + ": " + vel::kMissingIbanRulesReason);
+  }
+  description.iban_rules = iban_rules;
+  for (const vel::UnknownRuleBank& bank : vel::BanksWithUnknownRules(records)) {
+    std::printf("build_bankdata: %s\n", vel::DescribeUnknownRuleBank(bank).c_str());
   }
 
   std::string scl_block;
-  if (with_scl) {
-    std::string scl_text;
-    if (!ReadWholeFile(options["scl-file"], &scl_text)) {
-      return Fail(options["scl-file"] + ": cannot read");
-    }
-    std::vector<vel::TSclRecord> scl_records;
-    if (!vel::ReadSclFile(options["scl-file"], scl_text, &scl_records, &error)) {
-      return Fail(error);
-    }
-    scl_block = vel::EncodeSclBlock(scl_records);
+  int status = 0;
+  if (with_scl && !BuildSclBlock(options["scl-file"], &scl_block, &status)) {
+    return status;
   }
 
   const std::string block = vel::EncodeBankBlock(records);

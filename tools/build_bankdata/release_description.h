@@ -27,6 +27,9 @@ struct ReleaseDescription {
   int32_t quarter = 0;
   int32_t revision = 0;
   MethodEdition method_edition = MethodEdition::k2013;
+  // Not a key of the description: whether the central bank's file carried
+  // the IBAN rules (174-character records), set by the build from the file.
+  bool iban_rules = true;
 };
 
 // Parses a description. Lines are "key = value"; blank lines and lines

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "objects/data/release_slot.h"
+
 namespace vel {
 
 namespace {
@@ -21,6 +23,55 @@ std::string DayNumberText(TDate day) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", day);
   return text;
+}
+
+// Top-level assembler that takes the file `path` into read-only data under
+// the local label `symbol`, 16-byte aligned, followed by `symbol`_size, a
+// 64-bit word with its size as the assembler counted it; and the C++
+// declarations of both.
+std::string EmbeddedBlock(const std::string& symbol, std::string_view path) {
+  std::string out;
+  out += "asm(\".pushsection .rodata." + symbol + ",\\\"a\\\",@progbits\\n\"\n";
+  out += "    \".balign 16\\n\"\n";
+  out += "    \".type " + symbol + ", @object\\n\"\n";
+  out += "    \"" + symbol + ":\\n\"\n";
+  out += "    \".incbin \\\"" + std::string(path) + "\\\"\\n\"\n";
+  out += "    \"" + symbol + "_end:\\n\"\n";
+  out += "    \".size " + symbol + ", " + symbol + "_end - " + symbol + "\\n\"\n";
+  out += "    \".balign 8\\n\"\n";
+  out += "    \".type " + symbol + "_size, @object\\n\"\n";
+  out += "    \"" + symbol + "_size:\\n\"\n";
+  out += "    \".quad " + symbol + "_end - " + symbol + "\\n\"\n";
+  out += "    \".size " + symbol + "_size, 8\\n\"\n";
+  out += "    \".popsection\\n\");\n\n";
+  out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t " + symbol + "[];\n";
+  out += "extern \"C\" VEL_RELEASE_HIDDEN const uint64_t " + symbol + "_size;\n\n";
+  return out;
+}
+
+// The accessors of the "SCLDATA" block embedded under `symbol`; empty
+// accessors for a release without a clearer directory (`symbol` empty).
+std::string SclAccessors(const std::string& symbol) {
+  if (symbol.empty()) {
+    return "// This release has no SEPA clearer directory.\n"
+           "const uint8_t* SclDataBlock() { return nullptr; }\n\n"
+           "size_t SclDataSize() { return 0; }\n\n";
+  }
+  return "const uint8_t* SclDataBlock() { return " + symbol + "; }\n\n" +
+         "size_t SclDataSize() { return static_cast<size_t>(" + symbol +
+         "_size); }\n\n";
+}
+
+// A path the generated assembler can include: absolute, without quotes,
+// backslashes and line ends.
+bool UsableBlockPath(std::string_view path, std::string* error) {
+  if (!path.empty() && path.front() == '/' &&
+      path.find_first_of("\"\\\n\r") == std::string_view::npos) {
+    return true;
+  }
+  *error = "block path '" + std::string(path) +
+           "' is not an absolute path without quotes and backslashes";
+  return false;
 }
 
 }  // namespace
@@ -45,17 +96,10 @@ bool GenerateReleaseSource(std::string_view id,
     *error = "release id '" + std::string(id) + "' is not letters and digits";
     return false;
   }
-  auto usable_path = [&](std::string_view path) {
-    if (!path.empty() && path.front() == '/' &&
-        path.find_first_of("\"\\\n\r") == std::string_view::npos) {
-      return true;
-    }
-    *error = "block path '" + std::string(path) +
-             "' is not an absolute path without quotes and backslashes";
+  if (!UsableBlockPath(block_path, error)) return false;
+  if (!scl_block_path.empty() && !UsableBlockPath(scl_block_path, error)) {
     return false;
-  };
-  if (!usable_path(block_path)) return false;
-  if (!scl_block_path.empty() && !usable_path(scl_block_path)) return false;
+  }
   const std::string symbol = "vel_bankdata_" + std::string(id);
   const std::string size = std::to_string(block_size);
   const std::string version = VersionText(description);
@@ -68,42 +112,12 @@ bool GenerateReleaseSource(std::string_view id,
          " bytes), taken into read-only data as it is,\n";
   out += "// and its size as the assembler counted it. The labels are local to\n";
   out += "// this object.\n";
-  out += "asm(\".pushsection .rodata." + symbol + ",\\\"a\\\",@progbits\\n\"\n";
-  out += "    \".balign 16\\n\"\n";
-  out += "    \".type " + symbol + ", @object\\n\"\n";
-  out += "    \"" + symbol + ":\\n\"\n";
-  out += "    \".incbin \\\"" + std::string(block_path) + "\\\"\\n\"\n";
-  out += "    \"" + symbol + "_end:\\n\"\n";
-  out += "    \".size " + symbol + ", " + symbol + "_end - " + symbol +
-         "\\n\"\n";
-  out += "    \".balign 8\\n\"\n";
-  out += "    \".type " + symbol + "_size, @object\\n\"\n";
-  out += "    \"" + symbol + "_size:\\n\"\n";
-  out += "    \".quad " + symbol + "_end - " + symbol + "\\n\"\n";
-  out += "    \".size " + symbol + "_size, 8\\n\"\n";
-  out += "    \".popsection\\n\");\n\n";
+  out += EmbeddedBlock(symbol, block_path);
   const std::string scl_symbol = "vel_scldata_" + std::string(id);
   if (!scl_block_path.empty()) {
     out += "// The SEPA clearer directory block, embedded the same way.\n";
-    out += "asm(\".pushsection .rodata." + scl_symbol + ",\\\"a\\\",@progbits\\n\"\n";
-    out += "    \".balign 16\\n\"\n";
-    out += "    \".type " + scl_symbol + ", @object\\n\"\n";
-    out += "    \"" + scl_symbol + ":\\n\"\n";
-    out += "    \".incbin \\\"" + std::string(scl_block_path) + "\\\"\\n\"\n";
-    out += "    \"" + scl_symbol + "_end:\\n\"\n";
-    out += "    \".size " + scl_symbol + ", " + scl_symbol + "_end - " + scl_symbol + "\\n\"\n";
-    out += "    \".balign 8\\n\"\n";
-    out += "    \".type " + scl_symbol + "_size, @object\\n\"\n";
-    out += "    \"" + scl_symbol + "_size:\\n\"\n";
-    out += "    \".quad " + scl_symbol + "_end - " + scl_symbol + "\\n\"\n";
-    out += "    \".size " + scl_symbol + "_size, 8\\n\"\n";
-    out += "    \".popsection\\n\");\n\n";
-    out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t " + scl_symbol + "[];\n";
-    out += "extern \"C\" VEL_RELEASE_HIDDEN const uint64_t " + scl_symbol + "_size;\n\n";
+    out += EmbeddedBlock(scl_symbol, scl_block_path);
   }
-  out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t " + symbol + "[];\n";
-  out += "extern \"C\" VEL_RELEASE_HIDDEN const uint64_t " + symbol +
-         "_size;\n\n";
   out += "namespace vel {\n\n";
   out += "namespace {\n\n";
   out += "constexpr ReleaseInfo kRelease = {\n";
@@ -123,21 +137,54 @@ bool GenerateReleaseSource(std::string_view id,
   out += "    static_cast<MethodEdition>(" +
          std::to_string(static_cast<int>(description.method_edition)) +
          "),\n";
+  out += std::string("    ") + (description.iban_rules ? "true" : "false") +
+         ",\n";
   out += "};\n\n";
   out += "}  // namespace\n\n";
   out += "const uint8_t* BankDataBlock() { return " + symbol + "; }\n\n";
   out += "size_t BankDataSize() { return static_cast<size_t>(" + symbol +
          "_size); }\n\n";
-  if (!scl_block_path.empty()) {
-    out += "const uint8_t* SclDataBlock() { return " + scl_symbol + "; }\n\n";
-    out += "size_t SclDataSize() { return static_cast<size_t>(" + scl_symbol +
-           "_size); }\n\n";
-  } else {
-    out += "// This release has no SEPA clearer directory.\n";
-    out += "const uint8_t* SclDataBlock() { return nullptr; }\n\n";
-    out += "size_t SclDataSize() { return 0; }\n\n";
-  }
+  out += SclAccessors(scl_block_path.empty() ? "" : scl_symbol);
   out += "const ReleaseInfo& CurrentRelease() { return kRelease; }\n\n";
+  out += "}  // namespace vel\n";
+  *source = std::move(out);
+  return true;
+}
+
+bool GenerateSlotReleaseSource(std::string_view scl_block_path,
+                               std::string* source, std::string* error) {
+  if (!UsableBlockPath(scl_block_path, error)) return false;
+  const std::string slot_size = std::to_string(kReleaseSlotSize);
+  std::string out;
+  out += "// The release of a package template: generated by build_bankdata, do\n";
+  out += "// not edit. Its bank data are an empty slot that is filled in a copy\n";
+  out += "// of the linked package (objects/data/release_slot.h).\n";
+  out += "#include \"objects/data/release_data.h\"\n";
+  out += "#include \"objects/data/release_slot.h\"\n\n";
+  out += "// The slot, zero until filled: its own section, so that the program\n";
+  out += "// that fills it finds it by name in the linked file.\n";
+  out += "asm(\".pushsection " + std::string(kReleaseSlotSection) +
+         ",\\\"a\\\",@progbits\\n\"\n";
+  out += "    \".balign 16\\n\"\n";
+  out += "    \".type vel_release_slot, @object\\n\"\n";
+  out += "    \"vel_release_slot:\\n\"\n";
+  out += "    \".zero " + slot_size + "\\n\"\n";
+  out += "    \".size vel_release_slot, " + slot_size + "\\n\"\n";
+  out += "    \".popsection\\n\");\n\n";
+  out += "extern \"C\" VEL_RELEASE_HIDDEN const uint8_t vel_release_slot[];\n\n";
+  out += "// The SEPA clearer directory of the template.\n";
+  out += EmbeddedBlock("vel_scldata_slot", scl_block_path);
+  out += "namespace vel {\n\n";
+  out += "namespace {\n\n";
+  out += "const ReleaseSlotContents& Slot() {\n";
+  out += "  static const ReleaseSlotContents contents = ReadReleaseSlot(vel_release_slot);\n";
+  out += "  return contents;\n";
+  out += "}\n\n";
+  out += "}  // namespace\n\n";
+  out += "const uint8_t* BankDataBlock() { return Slot().bank_data; }\n\n";
+  out += "size_t BankDataSize() { return Slot().bank_data_size; }\n\n";
+  out += SclAccessors("vel_scldata_slot");
+  out += "const ReleaseInfo& CurrentRelease() { return Slot().info; }\n\n";
   out += "}  // namespace vel\n";
   *source = std::move(out);
   return true;

@@ -31,6 +31,14 @@ bool GenerateReleaseSource(std::string_view id,
                            std::string* source, std::string* error,
                            std::string_view scl_block_path = {});
 
+// The source of the release library of a package template: an empty
+// release slot (objects/data/release_slot.h) in its own section, and the
+// "SCLDATA" block `scl_block_path` (absolute path) as the template's SEPA
+// clearer directory. Returns false with a reason in `error` when the path
+// cannot be written into the source.
+bool GenerateSlotReleaseSource(std::string_view scl_block_path,
+                               std::string* source, std::string* error);
+
 }  // namespace vel
 
 #endif  // VEL_TOOLS_BUILD_BANKDATA_RELEASE_WRITER_H_

@@ -117,6 +117,10 @@ std::string DescribeIbanRefusal(std::string_view refusal) {
     return "the successor of the bank code cannot be followed in the bank "
            "directory";
   }
+  if (refusal == VEL_CHECK_IBAN_NO_RULES) {
+    return "the bank data were built from a file without IBAN rules; no "
+           "IBAN can be derived by rule with them";
+  }
   if (refusal.empty()) return "the derivation gave no result";
   return "the derivation was refused";
 }

@@ -79,12 +79,13 @@ TEST(IbanAnswerTest, ReadsAnswers) {
 TEST(IbanAnswerTest, DescribesEachRefusalDifferently) {
   std::set<std::string> texts;
   for (const char* refusal :
-       {"*24 NS", "*24 UN", "*24 I1", "*24 I2", "*24 I3", "*I4", "*99 ZZ", ""}) {
+       {"*24 NS", "*24 UN", "*24 I1", "*24 I2", "*24 I3", "*I4",
+        "*IBAN-Regeln fehlen in dieser Datenversion", "*99 ZZ", ""}) {
     const std::string text = DescribeIbanRefusal(refusal);
     EXPECT_FALSE(text.empty()) << refusal;
     texts.insert(text);
   }
-  EXPECT_EQ(texts.size(), 8u);
+  EXPECT_EQ(texts.size(), 9u);
   EXPECT_EQ(DescribeIbanRefusal("*24 I5"), DescribeIbanRefusal("*24 I1"));
   EXPECT_EQ(DescribeIbanRefusal("*24 I6"), DescribeIbanRefusal("*24 I2"));
 }
