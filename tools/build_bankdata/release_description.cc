@@ -52,8 +52,9 @@ bool ParseNumber(std::string_view text, int32_t* value) {
   return true;
 }
 
-// Reads YYYY-MM-DD and checks that the day exists.
-bool ParseDate(std::string_view text, ReleaseDate* date) {
+}  // namespace
+
+bool ParseReleaseDate(std::string_view text, ReleaseDate* date) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   ReleaseDate parsed;
   if (!ParseNumber(text.substr(0, 4), &parsed.year) ||
@@ -68,6 +69,8 @@ bool ParseDate(std::string_view text, ReleaseDate* date) {
   *date = parsed;
   return true;
 }
+
+namespace {
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -159,9 +162,9 @@ bool ParseReleaseDescription(std::string_view file_name,
 
     bool ok = true;
     if (key == "build_date") {
-      ok = ParseDate(value, &parsed.build_date);
+      ok = ParseReleaseDate(value, &parsed.build_date);
     } else if (key == "bank_data_date") {
-      ok = ParseDate(value, &parsed.bank_data_date);
+      ok = ParseReleaseDate(value, &parsed.bank_data_date);
     } else if (key == "year") {
       ok = ParseNumber(value, &parsed.year) && parsed.year >= 1900 &&
            parsed.year <= 9998;
@@ -191,22 +194,43 @@ bool ParseReleaseDescription(std::string_view file_name,
     }
   }
 
-  const TDate data_day = DayNumberOf(parsed.bank_data_date);
-  if (data_day < ValidFrom(parsed.year, parsed.quarter) ||
-      data_day > ValidUntil(parsed.year, parsed.quarter)) {
-    return fail(seen["bank_data_date"],
-                "bank data date " + IsoDate(parsed.bank_data_date) +
-                    " lies outside the validity period of " +
-                    std::to_string(parsed.year) + " quarter " +
-                    std::to_string(parsed.quarter) + " (" +
-                    IsoDate(QuarterStart(parsed.year, parsed.quarter)) +
-                    " on)");
-  }
-  if (VersionText(parsed).size() > kVersionTextCapacity) {
-    return fail(0, "version text longer than 48 characters");
+  const std::string problem = ReleaseDescriptionProblem(parsed);
+  if (!problem.empty()) {
+    return fail(problem.rfind("bank data date", 0) == 0 ? seen["bank_data_date"] : 0,
+                problem);
   }
   *description = parsed;
   return true;
+}
+
+std::string ReleaseDescriptionProblem(const ReleaseDescription& description) {
+  const TDate data_day = DayNumberOf(description.bank_data_date);
+  if (data_day < ValidFrom(description.year, description.quarter) ||
+      data_day > ValidUntil(description.year, description.quarter)) {
+    return "bank data date " + IsoDate(description.bank_data_date) +
+           " lies outside the validity period of " +
+           std::to_string(description.year) + " quarter " +
+           std::to_string(description.quarter) + " (" +
+           IsoDate(QuarterStart(description.year, description.quarter)) + " on)";
+  }
+  if (VersionText(description).size() > kVersionTextCapacity) {
+    return "version text longer than 48 characters";
+  }
+  return std::string();
+}
+
+void QuarterOfDate(const ReleaseDate& date, int32_t* year, int32_t* quarter) {
+  // The quarter starting last on or before the date; a date before the
+  // March start of its year belongs to quarter 4 of the year before.
+  const TDate day = DayNumberOf(date);
+  *year = date.year - 1;
+  *quarter = 4;
+  for (int32_t q = 1; q <= 4; ++q) {
+    if (ValidFrom(date.year, q) <= day) {
+      *year = date.year;
+      *quarter = q;
+    }
+  }
 }
 
 }  // namespace vel

@@ -45,6 +45,17 @@ bool ParseReleaseDescription(std::string_view file_name,
                              ReleaseDescription* description,
                              std::string* error);
 
+// Why `description` cannot make a release (the bank data date outside the
+// validity period of year and quarter, a version text too long), or "".
+std::string ReleaseDescriptionProblem(const ReleaseDescription& description);
+
+// Reads YYYY-MM-DD (year 1900 or later) and checks that the day exists.
+bool ParseReleaseDate(std::string_view text, ReleaseDate* date);
+
+// The year and quarter whose validity period (ValidFrom..ValidUntil)
+// contains `date`.
+void QuarterOfDate(const ReleaseDate& date, int32_t* year, int32_t* quarter);
+
 // "Version vom DD.MM.YY (BLZ-Stand: DD.MM.YY) Rev N" with the build date,
 // the bank data date and the revision.
 std::string VersionText(const ReleaseDescription& description);

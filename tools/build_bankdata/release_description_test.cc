@@ -79,6 +79,30 @@ TEST(ReleaseDescriptionTest, QuartersFollowEachOtherWithoutGap) {
   }
 }
 
+// The quarter of a date is the one whose validity period contains it, also
+// on the first and last day of a period and before the March start.
+TEST(ReleaseDescriptionTest, QuarterOfADate) {
+  struct Case {
+    ReleaseDate date;
+    int32_t year;
+    int32_t quarter;
+  };
+  const Case cases[] = {
+      {{2022, 9, 5}, 2022, 3},  {{2022, 9, 4}, 2022, 2},  {{2026, 12, 8}, 2026, 4},
+      {{2027, 1, 15}, 2026, 4}, {{2013, 3, 3}, 2012, 4},  {{2013, 3, 4}, 2013, 1},
+      {{2013, 12, 9}, 2013, 4}, {{2013, 12, 8}, 2013, 3},
+  };
+  for (const Case& c : cases) {
+    int32_t year = 0;
+    int32_t quarter = 0;
+    QuarterOfDate(c.date, &year, &quarter);
+    EXPECT_EQ(year, c.year) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+    EXPECT_EQ(quarter, c.quarter) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+    const TDate day = DayNumberOf(c.date);
+    EXPECT_TRUE(ValidFrom(year, quarter) <= day && day <= ValidUntil(year, quarter));
+  }
+}
+
 TEST(ReleaseDescriptionTest, NamesTheMethodEdition) {
   std::string text = kRelease1309;
   text.replace(text.find("method_edition = 2013"), 21, "method_edition = 2026");
