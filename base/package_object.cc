@@ -1,6 +1,7 @@
 #include "base/package_object.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -287,7 +288,8 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
   // lock (a library being loaded or unloaded) may wait for ours.
   OpenedPackage fresh;
   std::string new_error;
-  const bool opened = OpenPackageFile(directory + name, &fresh, &new_error);
+  const bool opened =
+      OpenPackageFile(directory + name, package_, &fresh, &new_error);
   void* to_close[2] = {nullptr, nullptr};
   if (!opened) to_close[0] = fresh.handle;
 
@@ -372,12 +374,21 @@ std::string TVelPackageObject::NoPackageText() const {
 }
 
 bool TVelPackageObject::OpenPackageFile(const std::string& path,
+                                        const OpenedPackage& active,
                                         OpenedPackage* package,
                                         std::string* error) {
   // A name without a slash would make the loader search the library path
   // instead of the working directory.
-  const std::string load_path =
+  std::string load_path =
       path.find('/') == std::string::npos ? "./" + path : path;
+  struct stat file {};
+  if (::stat(load_path.c_str(), &file) == 0 && active.handle != nullptr) {
+    if (file.st_dev == active.device && file.st_ino == active.inode) {
+      load_path = active.load_path;  // the same file: the same object
+    } else if (load_path == active.load_path) {
+      load_path.insert(load_path.rfind('/') + 1, "./");  // replaced file
+    }
+  }
   // The loader maps a cut file without complaint and the process dies of
   // SIGBUS when it touches the missing part: such a file is refused here.
   std::string refusal;
@@ -393,6 +404,15 @@ bool TVelPackageObject::OpenPackageFile(const std::string& path,
     return false;
   }
   package->handle = handle;
+  // The name the loader knows the object by: the first spelling it was
+  // loaded with, when this path named a file that was loaded already.
+  struct link_map* map = nullptr;
+  package->load_path =
+      dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr
+          ? std::string(map->l_name)
+          : load_path;
+  package->device = file.st_dev;
+  package->inode = file.st_ino;
   package->initialize = reinterpret_cast<VelPackageInitializeFunc>(
       dlsym(handle, kPackageInitializeSymbol));
   package->finalize = reinterpret_cast<VelPackageFinalizeFunc>(

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <mutex>
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,11 +161,19 @@ class VEL_BASE_API TVelPackageObject {
     void* handle = nullptr;
     VelPackageInitializeFunc initialize = nullptr;
     VelPackageFinalizeFunc finalize = nullptr;
+    // The name the loader knows the object by, and the file it came from.
+    std::string load_path;
+    dev_t device = 0;
+    ino_t inode = 0;
   };
   // Opens `path` (no lock held); on failure returns false with a text in
-  // `error`.
-  static bool OpenPackageFile(const std::string& path, OpenedPackage* package,
-                              std::string* error);
+  // `error`. `active` is the package that is active. The loader answers a
+  // name it has loaded already with that object, even when the file was
+  // replaced since; a replaced file of the active name is therefore given
+  // to the loader spelled another way ("dir/./NAME") and loaded anew, while
+  // the unchanged file is given by the active package's own name.
+  static bool OpenPackageFile(const std::string& path, const OpenedPackage& active,
+                              OpenedPackage* package, std::string* error);
   // Runs the package's initialisation (under the write lock).
   bool InitializePackage(const OpenedPackage& package, const std::string& path,
                          std::string* error);

@@ -290,6 +290,30 @@ TEST_F(PackageObjectTest, MissingFileLeavesTheLoadedPackageAlone) {
   EXPECT_EQ(fresh.GetLastError().rfind("Neues Laden fehlgeschlagen wegen: ", 0), 0u);
 }
 
+// A package file replaced under the active name (a rebuilt package) is
+// loaded anew by the next Activate of that name, not answered by the code
+// still mapped from the old file.
+TEST_F(PackageObjectTest, ReplacedFileOfTheActiveNameIsLoadedAnew) {
+  dir_.Add(FIXTURE_V1, "SERV0001.lbd");
+  TVelPackageObject manager(dir_.config());
+  ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+  TestFixtureProxy proxy(&manager);
+  EXPECT_EQ(proxy.GetVersion(), "fixture 1");
+  // The same file again: still the same package.
+  ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
+  EXPECT_EQ(proxy.GetVersion(), "fixture 1");
+  // Replaced by renaming, as an installation does, twice over.
+  for (const char* fixture : {FIXTURE_V2, FIXTURE_V1, FIXTURE_V2}) {
+    SCOPED_TRACE(fixture);
+    dir_.Add(fixture, ".incoming");
+    std::filesystem::rename(dir_.path() + "/.incoming", dir_.path() + "/SERV0001.lbd");
+    ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk) << manager.GetLastError();
+    EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
+    EXPECT_EQ(proxy.GetVersion(),
+              std::string(fixture) == FIXTURE_V1 ? "fixture 1" : "fixture 2");
+  }
+}
+
 TEST_F(PackageObjectTest, RegistryKeepsDuplicatesInOrder) {
   TVelPackageObject manager(dir_.config());
   TVelBaseObjectClass first;

@@ -117,7 +117,7 @@ endif()
 
 # An unreadable file and wrong usage.
 run_tool(${TESTDATA}/no_such_file.txt ${TESTDATA}/synthetic.release)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "no_such_file.txt: cannot read")
+if(NOT rc EQUAL 1 OR NOT err MATCHES "no_such_file.txt: No such file or directory")
   message(FATAL_ERROR "missing input: exit code ${rc}, message ${err}")
 endif()
 execute_process(COMMAND ${TOOL} --id 9100 RESULT_VARIABLE rc

@@ -20,28 +20,20 @@
 // code 1; wrong usage gives exit code 2.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/build_bankdata/bank_file.h"
+#include "tools/build_bankdata/package_build.h"
 #include "tools/build_bankdata/release_description.h"
 #include "tools/build_bankdata/release_writer.h"
 #include "tools/build_bankdata/scl_file.h"
 
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string* content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  *content = buffer.str();
-  return true;
-}
+// Larger than any central-bank or SCL file.
+constexpr size_t kMaxInputSize = size_t{256} << 20;
 
 bool WriteWholeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -69,11 +61,11 @@ int Fail(const std::string& message) {
 // The SCL block of `scl_file` into `block`; false after reporting.
 bool BuildSclBlock(const std::string& scl_file, std::string* block, int* status) {
   std::string scl_text;
-  if (!ReadWholeFile(scl_file, &scl_text)) {
-    *status = Fail(scl_file + ": cannot read");
+  std::string error;
+  if (!vel::ReadInputFile(scl_file, kMaxInputSize, &scl_text, &error)) {
+    *status = Fail(error);
     return false;
   }
-  std::string error;
   std::vector<vel::TSclRecord> scl_records;
   if (!vel::ReadSclFile(scl_file, scl_text, &scl_records, &error)) {
     *status = Fail(error);
@@ -134,16 +126,17 @@ int main(int argc, char** argv) {
   if (with_scl != (options.count("scl-block") != 0)) return Usage();
   if (options.size() != (with_scl ? 7u : 5u)) return Usage();
 
+  std::string error;
   std::string bank_text;
-  if (!ReadWholeFile(options["bank-file"], &bank_text)) {
-    return Fail(options["bank-file"] + ": cannot read");
+  if (!vel::ReadInputFile(options["bank-file"], kMaxInputSize, &bank_text, &error)) {
+    return Fail(error);
   }
   std::string description_text;
-  if (!ReadWholeFile(options["description"], &description_text)) {
-    return Fail(options["description"] + ": cannot read");
+  if (!vel::ReadInputFile(options["description"], kMaxInputSize, &description_text,
+                          &error)) {
+    return Fail(error);
   }
 
-  std::string error;
   vel::ReleaseDescription description;
   if (!vel::ParseReleaseDescription(options["description"], description_text,
                                     &description, &error)) {

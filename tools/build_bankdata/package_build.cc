@@ -1,7 +1,12 @@
 #include "tools/build_bankdata/package_build.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/regular_file.h"
 #include "base/text_util.h"
 #include "objects/data/release_slot.h"
 #include "tools/build_bankdata/release_writer.h"
@@ -17,6 +22,37 @@ std::string PackageNameOf(const ReleaseDate& date) {
 }
 
 }  // namespace
+
+bool ReadInputFile(const std::string& path, size_t max_size, std::string* content,
+                   std::string* error) {
+  const int fd = OpenRegularFile(path.c_str());
+  if (fd < 0) {
+    *error = path + ": " +
+             (errno == EINVAL ? std::string("not a regular file") : std::strerror(errno));
+    return false;
+  }
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (text.size() + static_cast<size_t>(n) > max_size) {
+      *error = path + ": larger than " + std::to_string(max_size) + " bytes";
+      ::close(fd);
+      return false;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  *content = std::move(text);
+  return true;
+}
 
 std::optional<ReleaseDate> BankDataDateOfFileName(std::string_view file_name) {
   const size_t slash = file_name.rfind('/');

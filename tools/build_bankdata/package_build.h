@@ -47,6 +47,11 @@ struct PackageBuildResult {
   std::vector<UnknownRuleBank> unknown_rule_banks;
 };
 
+// Reads the whole regular file `path` of at most `max_size` bytes into
+// `content`. False with "<path>: <reason>" in `error` otherwise.
+bool ReadInputFile(const std::string& path, size_t max_size, std::string* content,
+                   std::string* error);
+
 // The first run of eight digits in the last path component of `file_name`
 // that is a date YYYYMMDD of 1990..2099; nullopt when there is none.
 std::optional<ReleaseDate> BankDataDateOfFileName(std::string_view file_name);

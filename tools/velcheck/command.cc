@@ -30,7 +30,7 @@ const CommandInfo* const kAllCommands[] = {
     &kCheckCommand,    &kIbanCommand,     &kTestIbanCommand, &kCardCommand,
     &kBankCommand,     &kSearchCommand,   &kListCommand,     &kVersionCommand,
     &kBulkCommand,     &kWorkdaysCommand, &kDtausCommand,    &kSepaCommand,
-    &kUpdateCommand,   &kDoctorCommand,   &kBicOnlineCommand,
+    &kUpdateCommand,   &kPackageCommand,  &kDoctorCommand,   &kBicOnlineCommand,
 };
 
 std::string& DataDirectoryNote() {

@@ -115,6 +115,7 @@ extern const CommandInfo kWorkdaysCommand;
 extern const CommandInfo kDtausCommand;
 extern const CommandInfo kSepaCommand;
 extern const CommandInfo kUpdateCommand;
+extern const CommandInfo kPackageCommand;
 extern const CommandInfo kDoctorCommand;
 // The command of the BIC library.
 extern const CommandInfo kBicOnlineCommand;

@@ -119,7 +119,7 @@ TEST(CommandTableTest, EveryCommandIsFoundAndDeclaresALibrary) {
     EXPECT_FALSE(info->summary.empty()) << info->name;
     EXPECT_NE(info->run, nullptr) << info->name;
   }
-  EXPECT_EQ(names.size(), 15u);
+  EXPECT_EQ(names.size(), 16u);
   EXPECT_EQ(FindCommand("help"), nullptr);
 }
 
