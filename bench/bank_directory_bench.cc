@@ -13,6 +13,7 @@
 
 #include "objects/check/bank_directory.h"
 #include "tools/build_bankdata/bank_file.h"
+#include "tools/build_bankdata/package_build.h"
 #include "tools/build_bankdata/release_writer.h"
 
 namespace vel {
@@ -136,6 +137,34 @@ void BM_BuildReleaseBlock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildReleaseBlock)->Unit(benchmark::kMillisecond);
+
+// What "velcheck package build" does between reading its two files and
+// writing the package: check the central bank's file, fill a copy of the
+// package template (about 20 MB). Target: at most 10 s for the whole
+// command; this part is most of it.
+void BM_BuildPackageFromTemplate(benchmark::State& state) {
+  std::string text;
+  std::string template_image;
+  std::string error;
+  if (!ReadInputFile(VEL_BANK_FILE_1309, size_t{1} << 26, &text, &error) ||
+      !ReadInputFile(VEL_PACKAGE_TEMPLATE, size_t{1} << 30, &template_image, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  PackageBuildRequest request;
+  request.bank_file_name = "blz_20130909.txt";
+  request.bank_text = text;
+  request.build_date = {2026, 12, 13};
+  for (auto _ : state) {
+    PackageBuildResult result;
+    if (!BuildPackage(template_image, request, &result, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(result.image.data());
+  }
+}
+BENCHMARK(BM_BuildPackageFromTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vel

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a data package file: the check must never read outside
-// the image, and an image it accepts must keep every segment inside.
+// the image, and an image it accepts must keep every segment inside; a
+// section it finds by name must lie inside too.
 #include <elf.h>
 #include <link.h>
 
@@ -26,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 sizeof(segment));
     if (segment.p_filesz != 0 &&
         (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)) {
+      std::abort();
+    }
+  }
+  for (const char* name : {".rodata", "vel_release_slot_1", ""}) {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    if (vel::FindElfSection(image, name, &offset, &length, &error) &&
+        (length == 0 || offset > size || length > size - offset)) {
       std::abort();
     }
   }

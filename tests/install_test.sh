@@ -101,6 +101,19 @@ test -f "$prefix/share/man/man1/velcheck.1" || { echo "missing man page"; exit 1
 test -f "$prefix/share/bash-completion/completions/velcheck" ||
   { echo "missing bash completion"; exit 1; }
 
+# A data package from the central bank's file, with the installed tool and
+# template only (outside the source and build trees): N26 (10011001) exists
+# in the 2022 data and not in 2013.
+test -f "$prefix/lib/velcheck/VelPackageTemplate.lbd" || { echo "missing package template"; exit 1; }
+mkdir "$work/today" "$work/today/data"
+cp "$source_dir/data/bundesbank/blz_20220905.txt" "$work/today/"
+(cd "$work/today" && "$prefix/bin/velcheck" --data "$work/today/data" \
+   package build blz_20220905.txt --without-iban-rules) >"$work/today/out" ||
+  { echo "installed velcheck could not build a package:"; cat "$work/today/out"; exit 1; }
+test -f "$work/today/data/SERV2209.lbd" || { echo "no SERV2209.lbd built"; exit 1; }
+"$prefix/bin/velcheck" --data "$work/today/data" bank 10011001 2>/dev/null | grep -q "N26 Bank" ||
+  { echo "the built package does not know N26"; exit 1; }
+
 # The uninstall target removes every installed file again.
 cmake --build "$build" --target uninstall >/dev/null
 left="$(find "$prefix" -type f -o -type l)"
