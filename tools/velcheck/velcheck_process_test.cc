@@ -25,11 +25,6 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// A directory as the tool names it: without the closing "/" of path().
-std::string Named(const TempDir& dir) {
-  return dir.path().substr(0, dir.path().size() - 1);
-}
-
 // The test package's validity period ended on 8 December 2013.
 int FixtureDaysAfterValidity() {
   return DaysAfterValidity("2013-12-08", Today()).value_or(0);
@@ -41,10 +36,10 @@ std::string FixtureExpiry() {
 class VelcheckProcessTest : public ::testing::Test {
  protected:
   VelcheckProcessTest() {
-    empty_.Write("VelCheck.conf", "[Directories]\ndata=" + Named(empty_) + "\n");
+    empty_.Write("VelCheck.conf", "[Directories]\ndata=" + empty_.directory() + "\n");
     std::filesystem::copy_file(VELCHECK_FIXTURE_PACKAGE,
                                fixture_.path() + "SERV0001.lbd");
-    fixture_.Write("VelCheck.conf", "[Directories]\ndata=" + Named(fixture_) + "\n");
+    fixture_.Write("VelCheck.conf", "[Directories]\ndata=" + fixture_.directory() + "\n");
   }
 
   // Runs the tool with a controlled environment: no configuration from the
@@ -191,7 +186,7 @@ TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
   const ToolResult empty =
       Run({"version"}, {{"VELCHECK_CONF", empty_.path() + "VelCheck.conf"}});
   EXPECT_EQ(empty.status, 2);
-  EXPECT_TRUE(Contains(empty.err, "data directory " + Named(empty_)));
+  EXPECT_TRUE(Contains(empty.err, "data directory " + empty_.directory()));
   EXPECT_TRUE(Contains(empty.err, "VELCHECK_CONF"));
 }
 
@@ -199,7 +194,7 @@ TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
 // a byte-order mark, quotes and a path relative to the file work.
 TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
   const std::string fixture_name =
-      std::filesystem::path(Named(fixture_)).filename().string();
+      std::filesystem::path(fixture_.directory()).filename().string();
   const std::string file = tmp_.Write(
       "VelCheck.conf", "\xEF\xBB\xBF[Directories]\ndata=\"../" + fixture_name + "\"\n");
   const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
@@ -239,7 +234,7 @@ TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
   EXPECT_TRUE(Contains(good.out, "configuration file  " + fixture_.path() +
                                      "VelCheck.conf\n"))
       << good.out;
-  EXPECT_TRUE(Contains(good.out, "data directory      " + Named(fixture_)))
+  EXPECT_TRUE(Contains(good.out, "data directory      " + fixture_.directory()))
       << good.out;
   EXPECT_TRUE(Contains(good.out, "packages found      SERV0001.lbd\n")) << good.out;
   EXPECT_TRUE(Contains(good.out, "active package      SERV0001.lbd\n")) << good.out;
