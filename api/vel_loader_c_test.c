@@ -1,8 +1,9 @@
 /*
  * Libraries loaded and unloaded while packages are exchanged: one thread
  * activates the releases of 9 September and 9 December 2013 back and forth
- * while the main thread loads libVelDtaus, libVelCheck and libVelArbeit
- * with dlopen, makes one call and unloads the library again, over and over.
+ * while the main thread loads libVelDtaus, libVelCheck, libVelArbeit,
+ * libVelSepa and libVelSwift with dlopen, makes one call and unloads the
+ * library again, over and over.
  * The loading thread holds the dynamic loader's lock while the library
  * starts and ends; the exchange must never wait for the loader while it
  * holds the lock a starting or ending library could wait for.
@@ -10,9 +11,9 @@
  * The scenario runs in a child process with an alarm: a hang ends it with
  * SIGALRM and fails the test instead of hanging it.
  *
- * Built with VEL_DTAUS_LIBRARY, VEL_CHECK_LIBRARY and VEL_ARBEIT_LIBRARY
- * (paths of the libraries); VELCHECK_CONF names a data directory with
- * SERV1309.lbd and SERV1312.lbd.
+ * Built with VEL_DTAUS_LIBRARY, VEL_CHECK_LIBRARY, VEL_ARBEIT_LIBRARY,
+ * VEL_SEPA_LIBRARY and VEL_SWIFT_LIBRARY (paths of the libraries);
+ * VELCHECK_CONF names a data directory with SERV1309.lbd and SERV1312.lbd.
  */
 #define _POSIX_C_SOURCE 200809L
 
@@ -26,10 +27,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "VelSepa.h"
+#include "VelSwift.h"
 #include "VelUpdate.h"
 
 #define SECONDS_PER_LIBRARY 1.0
 #define ALARM_SECONDS 120
+#define LIBRARIES 5
 
 static pthread_mutex_t state_lock = PTHREAD_MUTEX_INITIALIZER;
 static int stop = 0;
@@ -82,20 +86,33 @@ static int LoadCallUnload(const char* path, int which) {
     CheckFunc check;
     *(void**)(&check) = dlsym(library, "VelCheckTestBlzKto");
     good = check != NULL && check("37040044", "0532013000") == 0;
-  } else {
+  } else if (which == 2) {
     CountFunc count;
     *(void**)(&count) = dlsym(library, "VelArbeitArbeitstage");
     good = count != NULL && count(2024, 0, 0, 0) == 254;
+  } else if (which == 3) {
+    TextByCode message;
+    *(void**)(&message) = dlsym(library, "VelSepaGetErrorMessage");
+    good = message != NULL &&
+           strcmp(message(VEL_SEPA_INVALID_PARAMETER),
+                  "Ung\xFCltige Parameter") == 0;
+  } else {
+    TextByCode message;
+    *(void**)(&message) = dlsym(library, "VelSwiftGetErrorMessage");
+    good = message != NULL &&
+           strcmp(message(VEL_SWIFT_NO_CONNECTION),
+                  "Verbindung zum Server kann nicht hergestellt werden.") == 0;
   }
   dlclose(library);
   return good;
 }
 
 static int RunScenario(void) {
-  const char* const paths[3] = {VEL_DTAUS_LIBRARY, VEL_CHECK_LIBRARY,
-                                VEL_ARBEIT_LIBRARY};
+  const char* const paths[LIBRARIES] = {VEL_DTAUS_LIBRARY, VEL_CHECK_LIBRARY,
+                                        VEL_ARBEIT_LIBRARY, VEL_SEPA_LIBRARY,
+                                        VEL_SWIFT_LIBRARY};
   pthread_t activator;
-  int which, rounds[3] = {0, 0, 0}, bad = 0;
+  int which, rounds[LIBRARIES] = {0, 0, 0, 0, 0}, bad = 0;
   alarm(ALARM_SECONDS);
   /* The manager and the first package come from this call. */
   if (VelUpdateActivate("SERV1309.lbd") != 0) {
@@ -103,7 +120,7 @@ static int RunScenario(void) {
     return 1;
   }
   pthread_create(&activator, NULL, Activate, NULL);
-  for (which = 0; which < 3; ++which) {
+  for (which = 0; which < LIBRARIES; ++which) {
     const double start = Seconds();
     while (Seconds() - start < SECONDS_PER_LIBRARY) {
       if (!LoadCallUnload(paths[which], which)) ++bad;
@@ -114,8 +131,9 @@ static int RunScenario(void) {
   stop = 1;
   pthread_mutex_unlock(&state_lock);
   pthread_join(activator, NULL);
-  printf("loads: dtaus %d, check %d, arbeit %d; %d activations\n", rounds[0],
-         rounds[1], rounds[2], activations);
+  printf("loads: dtaus %d, check %d, arbeit %d, sepa %d, swift %d; "
+         "%d activations\n",
+         rounds[0], rounds[1], rounds[2], rounds[3], rounds[4], activations);
   if (bad != 0) fprintf(stderr, "%d calls without an answer\n", bad);
   if (failed_activations != 0) {
     fprintf(stderr, "%d activations failed\n", failed_activations);

@@ -278,7 +278,7 @@ Integer TVelPackageObject::Activate(const std::string& file_name) {
   if (lock_.HeldByThisThread()) {
     // A service call cannot wait for itself to end.
     SetLastError(name + ": Austausch innerhalb eines Aufrufs nicht m\xF6glich");
-    return kPackageDamaged;
+    return kPackageInsideCall;
   }
   std::lock_guard<std::mutex> one_activation(activate_mutex_);
   const std::string directory = GetDataDirectory();

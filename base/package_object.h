@@ -47,6 +47,9 @@ inline constexpr Integer kPackageSourceError = 3;
 inline constexpr Integer kPackageTargetError = 5;
 inline constexpr Integer kPackageDamaged = 13;
 inline constexpr Integer kPackageLost = 14;
+// Activate from inside a service call: nothing changed. The number of
+// kPackageDamaged, which callers already take for "not exchanged".
+inline constexpr Integer kPackageInsideCall = kPackageDamaged;
 
 // Configuration file read when no VELCHECK_CONF environment variable names
 // another one.
@@ -119,7 +122,8 @@ class VEL_BASE_API TVelPackageObject {
   // the old package, initialisation of the new one and thaw run. The
   // previous package counts as loadable again while its file is still in
   // the data directory. Called from inside a service call (the thread
-  // holds the read lock) it changes nothing and returns 13.
+  // holds the read lock) it changes nothing and returns kPackageInsideCall
+  // (13).
   Integer Activate(const std::string& file_name);
 
   // The process-wide reader/writer lock (base/service_lock.h): service

@@ -29,5 +29,6 @@ static_assert(VEL_UPDATE_SOURCE_ERROR == kPackageSourceError);
 static_assert(VEL_UPDATE_TARGET_ERROR == kPackageTargetError);
 static_assert(VEL_UPDATE_DAMAGED == kPackageDamaged);
 static_assert(VEL_UPDATE_LOST == kPackageLost);
+static_assert(VEL_UPDATE_INSIDE_CALL == kPackageInsideCall);
 
 }  // namespace vel

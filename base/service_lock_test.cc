@@ -125,7 +125,7 @@ TEST_F(ManagerLockTest, ActivateInsideACallChangesNothing) {
   TVelPackageObject manager(dir_.config());
   ASSERT_EQ(manager.Activate("SERV0001.lbd"), kPackageOk);
   manager.ReadEnter();
-  EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageDamaged);
+  EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageInsideCall);
   manager.ReadLeave();
   EXPECT_EQ(manager.GetCurrentFileName(), "SERV0001.lbd");
   EXPECT_EQ(manager.Activate("SERV0002.lbd"), kPackageOk);

@@ -96,3 +96,45 @@ function(vel_add_package_module)
     set_target_properties(${P_NAME} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIR})
   endif()
 endfunction()
+
+# vel_add_test_packages(PREFIX name SOURCES src... LIBS lib... [COUNT n])
+# The data directories of an API library's tests, in the current build
+# directory: "package" with the test packages <name>_test_package_1 to _n
+# (default 2) as SERV0001.lbd to SERV000n.lbd, the highest the newest, each
+# compiled with <NAME>_TEST_PACKAGE_NUMBER set to its number; "empty"
+# without any package; and package.conf and empty.conf naming them. The
+# package targets are left in VEL_TEST_PACKAGES for
+# vel_test_runs_on_packages.
+function(vel_add_test_packages)
+  cmake_parse_arguments(P "" "PREFIX;COUNT" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_COUNT)
+    set(P_COUNT 2)
+  endif()
+  set(package_dir ${CMAKE_CURRENT_BINARY_DIR}/package)
+  set(empty_dir ${CMAKE_CURRENT_BINARY_DIR}/empty)
+  file(MAKE_DIRECTORY ${package_dir} ${empty_dir})
+  string(TOUPPER ${P_PREFIX} upper)
+  set(packages)
+  foreach(number RANGE 1 ${P_COUNT})
+    set(target ${P_PREFIX}_test_package_${number})
+    vel_add_package_module(NAME ${target} SOURCES ${P_SOURCES} LIBS ${P_LIBS}
+      OUTPUT_NAME SERV000${number} OUTPUT_DIR ${package_dir})
+    target_compile_definitions(${target} PRIVATE
+      ${upper}_TEST_PACKAGE_NUMBER=${number})
+    list(APPEND packages ${target})
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/package.conf
+       "[Directories]\ndata=${package_dir}\n")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty.conf
+       "[Directories]\ndata=${empty_dir}\n")
+  set(VEL_TEST_PACKAGES ${packages} PARENT_SCOPE)
+endfunction()
+
+# vel_test_runs_on_packages(name)
+# The test `name` (and its program of the same name) is built after the
+# packages of vel_add_test_packages and runs on package.conf.
+function(vel_test_runs_on_packages name)
+  add_dependencies(${name} ${VEL_TEST_PACKAGES})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+               "VELCHECK_CONF=${CMAKE_CURRENT_BINARY_DIR}/package.conf")
+endfunction()

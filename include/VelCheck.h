@@ -35,6 +35,12 @@ extern "C" {
  * not known to be bad); 11 to 21 and -1 to -3 mean not valid. */
 #define VEL_CHECK_NO_DATA_PACKAGE (-999)  /* no data package answers */
 #define VEL_CHECK_SERVICE_FAILURE (-998)  /* the service failed inside */
+/* Network failures of the online services, which share this message table:
+ * no check of this library returns them, VelCheckGetErrorMessage has their
+ * texts. */
+#define VEL_CHECK_BAD_ANSWER (-300)       /* the server's answer could not be
+                                             read */
+#define VEL_CHECK_NO_CONNECTION (-200)    /* no connection to the server */
 #define VEL_CHECK_BANK_DELETED_SUCCESSOR (-3) /* bank code deleted, a
                                                  successor is known (asked
                                                  with "+") */

@@ -25,7 +25,8 @@
  * - Only VelUpdateActivate waits for running calls of the other libraries
  *   (and holds back new ones while it exchanges the package); the other
  *   functions take no lock. Called from inside a call of another library
- *   it changes nothing and returns 13. See doc/concurrency.md.
+ *   it changes nothing and returns VEL_UPDATE_INSIDE_CALL (13). See
+ *   doc/concurrency.md.
  * - An internal failure (for example exhausted memory) returns -998 or
  *   "-998"; nothing is thrown.
  *
@@ -48,6 +49,10 @@ extern "C" {
 #define VEL_UPDATE_TARGET_ERROR 5  /* target is the loaded package or not
                                       writable */
 #define VEL_UPDATE_DAMAGED 13      /* damaged, forged or refused package */
+#define VEL_UPDATE_INSIDE_CALL 13  /* VelUpdateActivate called from inside a
+                                      call of another library: nothing
+                                      changed (the same number as
+                                      VEL_UPDATE_DAMAGED) */
 #define VEL_UPDATE_LOST 14         /* new and previous package both failed */
 #define VEL_UPDATE_SERVICE_FAILURE (-998) /* internal failure (for example
                                              exhausted memory) */

@@ -14,27 +14,19 @@
 
 #include "VelSepa.h"
 #include "VelUpdate.h"
+#include "base/test_support/test_files.h"
 #include "objects/sepa/pain_test_support.h"
+#include "objects/sepa/sepa_test_fixture.h"
 
 namespace vel {
 namespace {
 
-constexpr char kOwnIban[] = "DE89370400440532013000";
-constexpr char kOwnBic[] = "COBADEFF";
-constexpr char kCreditorId[] = "DE98ZZZ09999999999";
-constexpr char kDebtorIban[] = "DE02120300000000202051";
-constexpr char kOtherIban[] = "DE02500105170137075030";
-constexpr char kDebtorBic[] = "AACSDE33";
-constexpr char kOtherBic[] = "COBADEFF";
+// The test accounts of sepa_test_fixture.h.
+using namespace sepa_test;
 
 class VelSepaDebitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("vel_sepa_debit_test_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     ::setenv("VEL_SEPA_TEST_NOW", "2013-09-11 09:00:00", 1);  // a Wednesday
     ASSERT_EQ(VelSepaSetSepaVersion(26), 26);
     VelSepaSetBankDays(0, 2, 5);
@@ -44,9 +36,8 @@ class VelSepaDebitTest : public ::testing::Test {
   void TearDown() override {
     VelSepaCloseDebit("/dev/null");
     VelSepaCloseCredit("/dev/null");
-    std::filesystem::remove_all(dir_);
   }
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  std::string PathOf(const std::string& name) const { return temp_.path() + name; }
 
   int Open(int mandant, const char* msg_id = "MSG1") {
     return VelSepaOpenDebit(mandant, msg_id, "Initiator", "", "Glaeubiger GmbH", kOwnIban,
@@ -72,7 +63,8 @@ class VelSepaDebitTest : public ::testing::Test {
     return CloseValid(name);
   }
 
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.directory();  // the batch store's directory
 };
 
 constexpr char kSeqTp[] = "//p:PmtInf/p:PmtTpInf/p:SeqTp";

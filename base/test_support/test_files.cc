@@ -29,6 +29,13 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempDir::Write(const std::string& name,
+                           const std::string& data) const {
+  const std::string file = path_ + name;
+  WriteFileBytes(file, data);
+  return file;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

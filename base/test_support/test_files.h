@@ -19,6 +19,13 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   // Ends in "/", so that path() + name is a file in it.
   const std::string& path() const { return path_; }
+  // The same directory without the closing "/", as programs that resolve
+  // or normalise a directory name it.
+  std::string directory() const { return path_.substr(0, path_.size() - 1); }
+  // Creates or replaces the file `name` (which may name a subdirectory that
+  // exists) with `data`; returns its path. Throws std::runtime_error when it
+  // cannot be written.
+  std::string Write(const std::string& name, const std::string& data) const;
 
  private:
   std::string path_;

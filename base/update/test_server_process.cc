@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/test_support/exec_arguments.h"
 #include "base/update/http_client.h"
 
 namespace vel::test {
@@ -28,9 +29,7 @@ TestServerProcess::TestServerProcess(
   arguments.insert(arguments.end(), extra_arguments.begin(),
                    extra_arguments.end());
   for (const std::string& a : extra_arguments) tls_ = tls_ || a == "--tls-cert";
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = ExecArguments(arguments);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {

@@ -6,6 +6,7 @@
 
 #include "include/VelCheck.h"
 #include "objects/check/check_digits.h"
+#include "objects/check/vel_check_object.h"
 #include "objects/iban/get_iban.h"
 #include "objects/iban/iban_rules.h"
 
@@ -25,6 +26,8 @@ static_assert(VEL_CHECK_NEED_NINE_DIGITS == kCheckNeedNineDigits);
 static_assert(VEL_CHECK_NEED_EIGHT_OR_TEN == kCheckNeedEightOrTen);
 static_assert(VEL_CHECK_NEED_TEN_DIGITS == kCheckNeedTenDigits);
 static_assert(VEL_CHECK_NEED_SEVEN_OR_EIGHT == kCheckNeedSevenOrEight);
+static_assert(VEL_CHECK_BAD_ANSWER == kCheckBadAnswer);
+static_assert(VEL_CHECK_NO_CONNECTION == kCheckNoConnection);
 
 static_assert(std::string_view(VEL_CHECK_IBAN_REFUSED) == kRuleRefused);
 static_assert(std::string_view(VEL_CHECK_IBAN_SUCCESSOR_CHAIN) ==

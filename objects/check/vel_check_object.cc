@@ -180,8 +180,8 @@ std::string TVelCheckObjectClass::GetErrorMessage(Integer code) const {
   std::string text;
   switch (code) {
     case -999: text = "Datendatei ist nicht geladen und konnte auch nicht geladen werden"; break;
-    case -300: text = "Server lieferte keine auswertbaren Daten zur\xFC" "ck"; break;
-    case -200: text = "Verbindung zum Server konnte nicht hergestellt werden"; break;
+    case kCheckBadAnswer: text = "Server lieferte keine auswertbaren Daten zur\xFC" "ck"; break;
+    case kCheckNoConnection: text = "Verbindung zum Server konnte nicht hergestellt werden"; break;
     case -3: text = "Bank existiert nicht mehr; Nachfolge-BLZ bekannt"; break;
     case -2: text = "Bank existiert nicht mehr; keine Nachfolge-BLZ bekannt"; break;
     case -1: text = "Bank existiert nicht"; break;

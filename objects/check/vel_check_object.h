@@ -50,6 +50,11 @@ class TVelCheckObject : public TVelBaseObject {
   std::vector<std::string> match_list_;
 };
 
+// Network failures of the online services, which share the message table of
+// this service; no account check returns them.
+inline constexpr Integer kCheckBadAnswer = -300;     // answer not readable
+inline constexpr Integer kCheckNoConnection = -200;  // no connection
+
 class TVelCheckObjectClass : public TVelBaseObjectClass {
  public:
   // `release` describes the bank data of the package; it must outlive the

@@ -156,6 +156,8 @@ TEST_F(CheckObjectTest, ErrorMessages) {
       {-1, "Bank existiert nicht"},
       {-3, "Bank existiert nicht mehr; Nachfolge-BLZ bekannt"},
       {-999, "Datendatei ist nicht geladen und konnte auch nicht geladen werden"},
+      {kCheckBadAnswer, "Server lieferte keine auswertbaren Daten zur\xFC" "ck"},
+      {kCheckNoConnection, "Verbindung zum Server konnte nicht hergestellt werden"},
       {18, "Kontonummer muss genau sieben Stellen lang sein"},
       {99, "Unbekannter Fehlercode Nr. 99"},
       {150, "Unbekannter Fehlercode Nr. 50" + no_successor},

@@ -3,20 +3,18 @@
 // validated against its schema, and the cases that matter are read back
 // with XPath.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/stream.h"
+#include "base/test_support/test_files.h"
 #include "objects/sepa/pain_test_support.h"
-#include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_checks.h"
 #include "objects/sepa/sepa_document.h"
 #include "objects/sepa/sepa_object.h"
-#include "objects/sepa/sepa_test_clock.h"
+#include "objects/sepa/sepa_test_fixture.h"
 
 namespace vel {
 namespace {
@@ -27,23 +25,10 @@ constexpr char kOwnBic[] = "COBADEFFXXX";
 constexpr char kPayeeBic[] = "AACSDE33";
 constexpr Currency kEuro = 10000;
 
-class CreditFileTest : public ::testing::TestWithParam<Integer> {
+class CreditFileTest : public sepa_test::SepaFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenSclDirectory());
-    dir_ = std::filesystem::temp_directory_path() /
-           ("credit_file_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    sepa_ = std::make_unique<TVelSepaObject>();
-    sepa_->SetDbDirectory(dir_.string());
-    ASSERT_EQ(sepa_->SetSepaVersion(GetParam()), GetParam());
-  }
-  void TearDown() override {
-    sepa_.reset();
-    CloseSclDirectory();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+  CreditFileTest() : SepaFileTest({2013, 9, 11, 9, 5, 7}) {}  // a Wednesday
+
   Integer Open(const char* bic = kOwnBic) {
     return sepa_->OpenCredit("MSG-1", "PMT-1", "Initiator GmbH", "", "Debitor AG",
                              kOwnIban, bic);
@@ -58,33 +43,12 @@ class CreditFileTest : public ::testing::TestWithParam<Integer> {
     EXPECT_EQ(SchemaErrors(path, sepa_->credit_pain_version().message), "") << name;
     return path;
   }
-  // XPath step of the BIC element of the version in force.
-  std::string Bic() const {
-    return std::string("p:") + sepa_->credit_pain_version().bic_element;
-  }
   // XPath of the execution dates of the blocks.
   std::string Dates() const {
     return sepa_->credit_pain_version().execution_date_in_dt ? "//p:PmtInf/p:ReqdExctnDt/p:Dt"
                                                               : "//p:PmtInf/p:ReqdExctnDt";
   }
-  std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  size_t FilesInDir() {
-    size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      (void)entry;
-      ++n;
-    }
-    return n;
-  }
-
-  ScopedTestClock clock_{{2013, 9, 11, 9, 5, 7}};  // a Wednesday
-  std::filesystem::path dir_;
-  std::unique_ptr<TVelSepaObject> sepa_;
+  size_t FilesInDir() const { return test::ListDirectory(dir_.path()).size(); }
 };
 
 TEST_P(CreditFileTest, OneBlockForTwoWritesOnTheDefaultDate) {
@@ -127,7 +91,7 @@ TEST_P(CreditFileTest, DocumentFrameOfEachVersion) {
     const std::string path = CloseValid("frame" + std::to_string(version) + ".xml");
     const std::string message = sepa_->credit_pain_version().message;
     const std::string ns = "urn:iso:std:iso:20022:tech:xsd:pain." + message;
-    const std::string text = FileText(path);
+    const std::string text = test::ReadFileBytes(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document", 0), 0u);
     EXPECT_NE(text.find("<Document xmlns=\"" + ns +
                         "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -341,7 +305,7 @@ TEST_P(CreditFileTest, FailedSaveLeavesNoFileAndClosesAnyway) {
   ASSERT_EQ(Write(kEuro), 0);
   EXPECT_EQ(sepa_->CloseCredit(PathOf("a_directory")), 29);
   EXPECT_EQ(FilesInDir(), 2u);  // existing.xml and a_directory, nothing else
-  EXPECT_EQ(FileText(existing), "old");
+  EXPECT_EQ(test::ReadFileBytes(existing), "old");
   // Replacing an existing file works; it keeps its permissions.
   std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write |
@@ -412,9 +376,7 @@ TEST_P(CreditFileTest, FreezeWhileOpenDropsTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CreditFileTest, ::testing::Values(26, 39),
-                         [](const ::testing::TestParamInfo<Integer>& info) {
-                           return "Sepa" + std::to_string(info.param);
-                         });
+                         sepa_test::VersionName);
 
 }  // namespace
 }  // namespace vel

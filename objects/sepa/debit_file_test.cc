@@ -3,46 +3,27 @@
 // cases are read back with XPath in the element names of the version;
 // a round trip reads back every transaction.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "objects/sepa/pain_test_support.h"
-#include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_object.h"
 #include "objects/sepa/sepa_record.h"
-#include "objects/sepa/sepa_test_clock.h"
+#include "objects/sepa/sepa_test_fixture.h"
 
 namespace vel {
 namespace {
 
-constexpr char kOwnIban[] = "DE89370400440532013000";
-constexpr char kOwnBic[] = "COBADEFF";
-constexpr char kCreditorId[] = "DE98ZZZ09999999999";
-constexpr char kDebtorIban[] = "DE02120300000000202051";
-constexpr char kOtherIban[] = "DE02500105170137075030";
-constexpr char kDebtorBic[] = "AACSDE33";
-constexpr char kOtherBic[] = "COBADEFF";
+// The test accounts of sepa_test_fixture.h.
+using namespace sepa_test;
+
 constexpr char kMndt[] = "//p:DrctDbtTxInf/p:DrctDbtTx/p:MndtRltdInf";
 
-class DebitFileTest : public ::testing::TestWithParam<Integer> {
+class DebitFileTest : public sepa_test::SepaFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenSclDirectory());
-    dir_ = std::filesystem::temp_directory_path() /
-           ("debit_file_test_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    sepa_ = std::make_unique<TVelSepaObject>();
-    ASSERT_EQ(sepa_->SetDbDirectory(dir_.string()), 0);
-    ASSERT_EQ(sepa_->SetSepaVersion(GetParam()), GetParam());
-  }
-  void TearDown() override {
-    sepa_.reset();
-    CloseSclDirectory();
-    std::filesystem::remove_all(dir_);
-  }
+  DebitFileTest() : SepaFileTest({2013, 9, 11, 9, 0, 0}) {}  // a Wednesday
+
   Integer Open(Integer mandant, const char* bic = kOwnBic) {
     return sepa_->OpenDebit(mandant, "MSG1", "Initiator", "", "Glaeubiger GmbH", kOwnIban, bic,
                             kCreditorId);
@@ -56,19 +37,11 @@ class DebitFileTest : public ::testing::TestWithParam<Integer> {
   // Closes into `name`, validates it against the schema of the version and
   // returns its path.
   std::string CloseValid(const std::string& name) {
-    const std::string path = (dir_ / name).string();
+    const std::string path = PathOf(name);
     EXPECT_EQ(sepa_->CloseDebit(path), 0) << sepa_->GetLastError();
     EXPECT_EQ(SchemaErrors(path, sepa_->debit_pain_version()), "") << name;
     return path;
   }
-  // XPath step of the BIC element of the version in force.
-  std::string Bic() const {
-    return std::string("p:") + sepa_->credit_pain_version().bic_element;
-  }
-
-  ScopedTestClock clock_{{2013, 9, 11, 9, 0, 0}};  // a Wednesday
-  std::filesystem::path dir_;
-  std::unique_ptr<TVelSepaObject> sepa_;
 };
 
 TEST_P(DebitFileTest, BlocksPerSequenceTypeWithTheCreditorOncePerBlock) {
@@ -186,9 +159,7 @@ TEST_P(DebitFileTest, RoundTripReadsBackEveryTransaction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DebitFileTest, ::testing::Values(26, 27, 39),
-                         [](const ::testing::TestParamInfo<Integer>& info) {
-                           return "Sepa" + std::to_string(info.param);
-                         });
+                         sepa_test::VersionName);
 
 }  // namespace
 }  // namespace vel

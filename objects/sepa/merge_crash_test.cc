@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "base/test_support/test_files.h"
 #include "objects/sepa/sepa_mini_database.h"
 
 namespace vel {
@@ -39,13 +39,6 @@ TSepaRecord Record(Integer kunde, Integer seq_type, int serial) {
                          seq_type, DayNumber(2013, 9, 13)});
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool Sorted(const std::string& bytes) {
   for (size_t at = kSepaRecordSize; at < bytes.size(); at += kSepaRecordSize) {
     if (SepaRecordKunde(reinterpret_cast<const uint8_t*>(&bytes[at])) <=
@@ -59,11 +52,6 @@ bool Sorted(const std::string& bytes) {
 class MergeCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("merge_crash_test_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     // Customers 2, 4, ... recorded; the collections add odd customers,
     // renew even ones and end some with a final collection. The expected
     // result is computed independently with a map.
@@ -90,13 +78,12 @@ class MergeCrashTest : public ::testing::Test {
     old_ = mand;
     original_temp_ = temp;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void Restore() {
     std::ofstream(Path("mand1.db"), std::ios::binary | std::ios::trunc) << old_;
     std::ofstream(Path("temp1.db"), std::ios::binary | std::ios::trunc) << original_temp_;
   }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return temp_.path() + name; }
 
   // Starts a merge in a child process.
   pid_t StartMerge() const {
@@ -108,7 +95,8 @@ class MergeCrashTest : public ::testing::Test {
     return child;
   }
 
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.directory();  // the batch store's directory
   std::string old_, original_temp_, merged_;
 };
 
@@ -122,7 +110,7 @@ TEST_F(MergeCrashTest, AKilledMergeLeavesTheOldOrTheNewDatabaseAndMergesAgain) {
   ASSERT_EQ(::waitpid(timed, &status, 0), timed);
   ASSERT_EQ(status, 0);
   const auto duration = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(FileText(Path("mand1.db")), merged_);
+  ASSERT_EQ(test::ReadFileBytes(Path("mand1.db")), merged_);
 
   int killed_with_old = 0, killed_with_new = 0, finished = 0;
   for (int k = 0; k < kKills; ++k) {
@@ -145,11 +133,11 @@ TEST_F(MergeCrashTest, AKilledMergeLeavesTheOldOrTheNewDatabaseAndMergesAgain) {
     ::kill(child, SIGKILL);
     if (::waitpid(child, &status, 0) == child && !WIFSIGNALED(status)) ++finished;
 
-    const std::string mand = FileText(Path("mand1.db"));
+    const std::string mand = test::ReadFileBytes(Path("mand1.db"));
     ASSERT_TRUE(Sorted(mand)) << "kill " << k;
     if (mand == old_) {
       ++killed_with_old;
-      EXPECT_EQ(FileText(Path("temp1.db")), original_temp_) << "kill " << k;
+      EXPECT_EQ(test::ReadFileBytes(Path("temp1.db")), original_temp_) << "kill " << k;
     } else {
       ASSERT_EQ(mand, merged_) << "kill " << k << ": neither the old nor the merged database";
       ++killed_with_new;
@@ -159,7 +147,7 @@ TEST_F(MergeCrashTest, AKilledMergeLeavesTheOldOrTheNewDatabaseAndMergesAgain) {
       TSepaMiniDatabase db(dir_);
       ASSERT_EQ(db.MergeTemp(kMandant), 0) << "kill " << k << ": " << db.last_error();
     }
-    EXPECT_EQ(FileText(Path("mand1.db")), merged_) << "kill " << k;
+    EXPECT_EQ(test::ReadFileBytes(Path("mand1.db")), merged_) << "kill " << k;
     EXPECT_FALSE(std::filesystem::exists(Path("temp1.db"))) << "kill " << k;
     EXPECT_FALSE(std::filesystem::exists(Path("new1.db"))) << "kill " << k;
   }

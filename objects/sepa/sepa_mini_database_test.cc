@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/test_files.h"
 #include "objects/sepa/sepa_object.h"
 
 namespace vel {
@@ -27,16 +28,7 @@ constexpr char kCreditorId[] = "DE98ZZZ09999999999";
 
 class SepaMiniDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("sepa_mini_database_test_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  std::string PathOf(const std::string& name) const { return temp_.path() + name; }
 
   static TSepaRecord Record(Integer kunde, Integer seq_type, const char* iban = kIban) {
     return MakeSepaRecord({kunde, "M" + std::to_string(kunde), kCreditor, kCreditorId, iban,
@@ -63,14 +55,9 @@ class SepaMiniDatabaseTest : public ::testing::Test {
     for (const TSepaRecord& r : ReadFile(name)) kunden.push_back(r.Kunde);
     return kunden;
   }
-  std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 
-  std::string dir_;
+  test::TempDir temp_;
+  const std::string dir_ = temp_.directory();  // the batch store's directory
 };
 
 TEST_F(SepaMiniDatabaseTest, FileNamesOfTheThreeKinds) {
@@ -252,12 +239,12 @@ TEST_F(SepaMiniDatabaseTest, MergeRefusesMissingUnsortedAndCutFilesWithoutChangi
       WriteFile("mand1.db", {Record(3, seqRCUR), Record(7, seqRCUR)}, c.mand_extra);
     }
     WriteFile("temp1.db", {Record(5, seqFRST)}, c.temp_extra);
-    const std::string mand_before = FileText(PathOf("mand1.db"));
-    const std::string temp_before = FileText(PathOf("temp1.db"));
+    const std::string mand_before = test::ReadFileBytes(PathOf("mand1.db"));
+    const std::string temp_before = test::ReadFileBytes(PathOf("temp1.db"));
     EXPECT_EQ(db.MergeTemp(1), c.code) << c.what;
     EXPECT_NE(db.last_error().find(c.text), std::string::npos) << c.what << db.last_error();
-    EXPECT_EQ(FileText(PathOf("mand1.db")), mand_before) << c.what;
-    EXPECT_EQ(FileText(PathOf("temp1.db")), temp_before) << c.what;
+    EXPECT_EQ(test::ReadFileBytes(PathOf("mand1.db")), mand_before) << c.what;
+    EXPECT_EQ(test::ReadFileBytes(PathOf("temp1.db")), temp_before) << c.what;
     EXPECT_FALSE(std::filesystem::exists(PathOf("new1.db"))) << c.what;
   }
 }
@@ -283,7 +270,7 @@ TEST_F(SepaMiniDatabaseTest, ExportAndImportReproduceTheRecords) {
   TSepaMiniDatabase db(dir_);
   const std::string text = PathOf("mand6.txt");
   ASSERT_EQ(db.ExportToFile(6, text), 0) << db.last_error();
-  const std::string exported = FileText(text);
+  const std::string exported = test::ReadFileBytes(text);
   EXPECT_EQ(exported.size(), records.size() * (kSepaLineLength + 1));
   std::filesystem::remove(PathOf("mand6.db"));
   ASSERT_EQ(db.ImportFromFile(6, text), 0) << db.last_error();
@@ -312,8 +299,8 @@ TEST_F(SepaMiniDatabaseTest, ImportRefusesBadTextsBeforeTouchingTheDatabase) {
   TSepaMiniDatabase db(dir_);
   const std::string text = PathOf("mand6.txt");
   ASSERT_EQ(db.ExportToFile(6, text), 0);
-  const std::string good = FileText(text);
-  const std::string before = FileText(PathOf("mand6.db"));
+  const std::string good = test::ReadFileBytes(text);
+  const std::string before = test::ReadFileBytes(PathOf("mand6.db"));
   const std::string line1 = good.substr(0, kSepaLineLength + 1);
   const std::string line2 = good.substr(kSepaLineLength + 1, kSepaLineLength + 1);
   const std::string line3 = good.substr(2 * (kSepaLineLength + 1));
@@ -331,7 +318,7 @@ TEST_F(SepaMiniDatabaseTest, ImportRefusesBadTextsBeforeTouchingTheDatabase) {
     std::ofstream(text, std::ios::binary | std::ios::trunc) << c.text;
     EXPECT_EQ(db.ImportFromFile(6, text), kSepaInvalidData) << c.what;
     EXPECT_EQ(db.last_error().substr(0, c.reason.size()), c.reason) << c.what;
-    EXPECT_EQ(FileText(PathOf("mand6.db")), before) << c.what;
+    EXPECT_EQ(test::ReadFileBytes(PathOf("mand6.db")), before) << c.what;
   }
   // A temporary database keeps the order of the writes: no order needed.
   std::ofstream(text, std::ios::binary | std::ios::trunc) << line3 + line1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/stream.h"
+#include "base/test_support/test_files.h"
 #include "objects/context/context.h"
 #include "objects/sepa/scl_directory.h"
 #include "objects/sepa/sepa_test_clock.h"
@@ -21,16 +22,8 @@ constexpr TLocalTime kWednesdayMorning{2013, 9, 11, 9, 0, 0};
 
 class SepaObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(OpenSclDirectory());
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sepa_object_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    CloseSclDirectory();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(OpenSclDirectory()); }
+  void TearDown() override { CloseSclDirectory(); }
   // An object with its batch store in the test directory.
   std::unique_ptr<TVelSepaObject> NewObject() {
     auto object = std::make_unique<TVelSepaObject>();
@@ -38,7 +31,8 @@ class SepaObjectTest : public ::testing::Test {
     return object;
   }
   ScopedTestClock clock_{kWednesdayMorning};
-  std::filesystem::path dir_;
+  test::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.directory();  // the batch store's directory
 };
 
 TEST_F(SepaObjectTest, DefaultsOfANewObject) {

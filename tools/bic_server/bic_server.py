@@ -47,13 +47,8 @@ server themselves, such as the plain-C tests).
 """
 
 import argparse
-import http.client
-import http.server
-import ipaddress
-import json
 import os
 import select
-import signal
 import socket
 import subprocess
 import sys
@@ -61,22 +56,14 @@ import threading
 import time
 import urllib.parse
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                os.pardir, "loopback_http"))
+import loopback_server  # noqa: E402  (found through the path set above)
+
 FORM_PATH = "/biconline/index.cfm"
 MAX_WAIT_SECONDS = 60.0
 MAX_PAGE_BYTES = 8 << 20
-HOP_BY_HOP = {
-    "connection", "keep-alive", "proxy-authenticate", "proxy-authorization",
-    "proxy-connection", "te", "trailers", "transfer-encoding", "upgrade",
-}
-
-
-def is_loopback(host):
-    if host == "localhost":
-        return True
-    try:
-        return ipaddress.ip_address(host.strip("[]")).is_loopback
-    except ValueError:
-        return False
 
 
 def count_page(count):
@@ -100,62 +87,21 @@ def settings_for_bic(bic):
     return {"mode": "count", "count": "1"}
 
 
-class State:
-    def __init__(self, mode):
-        self.lock = threading.Lock()
-        self.settings = {"mode": mode, "count": "1"}
-        self.log = []
-
-    def record(self, handler, body):
-        entry = {
-            "method": handler.command,
-            "path": handler.path,
-            "headers": {k: v for k, v in handler.headers.items()},
-            "body": body.decode("latin-1"),
-        }
-        with self.lock:
-            self.log.append(entry)
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
+class Handler(loopback_server.Handler):
     server_version = "bic-test-server"
-    sys_version = ""
-
-    def log_message(self, fmt, *args):  # keep test output quiet
-        pass
-
-    @property
-    def state(self):
-        return self.server.state
+    log_type = "application/json"
 
     def read_body(self):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length > 0 else b""
 
     def send_page(self, status, page, content_type="text/html"):
-        body = page.encode("latin-1", "replace") if isinstance(page, str) \
-            else page
-        self.send_response(status)
-        self.send_header("Content-Type", content_type + "; charset=iso-8859-1")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        return self.send_text(status, page, content_type)
 
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
-        if url.path == "/_control":
-            with self.state.lock:
-                self.state.settings = query
-            return self.send_page(200, "ok\n", "text/plain")
-        if url.path == "/_log":
-            with self.state.lock:
-                text = json.dumps(self.state.log)
-            return self.send_page(200, text, "application/json")
-        if url.path == "/_shutdown":
-            self.send_page(200, "bye\n", "text/plain")
-            threading.Thread(target=self.server.shutdown, daemon=True).start()
+        if self.answer_control(url, query):
             return None
         self.state.record(self, b"")
         return self.send_page(405, "Nur POST\n", "text/plain")
@@ -233,52 +179,7 @@ class ProxyHandler(Handler):
 
     def forward(self, body):
         self.state.record(self, body)
-        target = urllib.parse.urlsplit(self.path)
-        if not target.hostname or not is_loopback(target.hostname):
-            return self.send_page(403, "Only loopback targets\n", "text/plain")
-        path = target.path + ("?" + target.query if target.query else "")
-        headers = {k: v for k, v in self.headers.items()
-                   if k.lower() not in HOP_BY_HOP}
-        headers["Via"] = "1.1 bic-test-proxy"
-        connection = http.client.HTTPConnection(
-            target.hostname, target.port or 80, timeout=MAX_WAIT_SECONDS + 5)
-        try:
-            connection.request(self.command, path, body=body or None,
-                               headers=headers)
-            answer = connection.getresponse()
-            data = answer.read()
-        except OSError as error:
-            return self.send_page(502, "Proxy error: %s\n" % error,
-                                  "text/plain")
-        finally:
-            connection.close()
-        self.send_response(answer.status, answer.reason)
-        for key, value in answer.getheaders():
-            if key.lower() not in HOP_BY_HOP and key.lower() != "content-length":
-                self.send_header(key, value)
-        self.send_header("Via", "1.1 bic-test-proxy")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-        return None
-
-
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def __init__(self, address, handler, state):
-        self.address_family = (socket.AF_INET6 if ":" in address[0]
-                               else socket.AF_INET)
-        super().__init__(address, handler)
-        self.state = state
-
-
-def watch_parent(server, parent, deadline):
-    while True:
-        time.sleep(0.5)
-        if os.getppid() != parent or time.monotonic() > deadline:
-            server.shutdown()
-            return
+        return self.proxy_request(body, "bic-test-proxy", MAX_WAIT_SECONDS + 5)
 
 
 def run_command(server, command):
@@ -299,33 +200,17 @@ def run_command(server, command):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--dir", default=".")
-    parser.add_argument("--lifetime", type=float, default=600.0)
-    parser.add_argument("--proxy", action="store_true")
+    parser = loopback_server.argument_parser(__doc__)
     parser.add_argument("--mode", default="count")
     parser.add_argument("--run", nargs=argparse.REMAINDER)
     args = parser.parse_args()
-    if not is_loopback(args.host):
-        parser.error("the server listens on loopback addresses only")
-    server = Server((args.host, args.port),
-                    ProxyHandler if args.proxy else Handler, State(args.mode))
-    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(
-        target=server.shutdown, daemon=True).start())
-    threading.Thread(target=watch_parent, daemon=True,
-                     args=(server, os.getppid(),
-                           time.monotonic() + args.lifetime)).start()
+    state = loopback_server.State({"mode": args.mode, "count": "1"})
+    server = loopback_server.open_server(
+        parser, args, ProxyHandler if args.proxy else Handler, state)
+    loopback_server.stop_when_asked(server, args.lifetime)
     if args.run:
         return run_command(server, args.run)
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever(poll_interval=0.2)
-    except KeyboardInterrupt:
-        pass
-    server.server_close()
-    return 0
+    return loopback_server.serve(server)
 
 
 if __name__ == "__main__":

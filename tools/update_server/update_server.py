@@ -42,51 +42,25 @@ Control (server mode), all GET with query parameters:
   /_shutdown                           stop
 """
 
-import argparse
-import http.client
-import http.server
-import ipaddress
-import json
 import os
-import signal
 import socket
 import ssl
 import sys
-import threading
 import time
 import urllib.parse
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                os.pardir, "loopback_http"))
+import loopback_server  # noqa: E402  (found through the path set above)
+
 MAX_STALL_SECONDS = 30.0
-HOP_BY_HOP = {
-    "connection", "keep-alive", "proxy-authenticate", "proxy-authorization",
-    "proxy-connection", "te", "trailers", "transfer-encoding", "upgrade",
-}
 
 
-def is_loopback(host):
-    if host == "localhost":
-        return True
-    try:
-        return ipaddress.ip_address(host.strip("[]")).is_loopback
-    except ValueError:
-        return False
-
-
-class State:
+class State(loopback_server.State):
     def __init__(self, directory):
-        self.lock = threading.Lock()
+        super().__init__({"mode": "package"})
         self.directory = directory
-        self.settings = {"mode": "package"}
-        self.log = []
-
-    def record(self, handler):
-        entry = {
-            "method": handler.command,
-            "path": handler.path,
-            "headers": {k: v for k, v in handler.headers.items()},
-        }
-        with self.lock:
-            self.log.append(entry)
 
     def newest_package(self):
         names = sorted(n for n in os.listdir(self.directory)
@@ -105,26 +79,8 @@ class State:
             return f.read()
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
+class Handler(loopback_server.Handler):
     server_version = "update-test-server"
-    sys_version = ""
-
-    def log_message(self, fmt, *args):  # keep test output quiet
-        pass
-
-    @property
-    def state(self):
-        return self.server.state
-
-    def send_plain(self, status, text, reason=None):
-        body = text.encode("latin-1", "replace")
-        self.send_response(status, reason)
-        self.send_header("Content-Type", "text/plain; charset=iso-8859-1")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(body)
 
     def do_HEAD(self):
         self.dispatch()
@@ -135,21 +91,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def dispatch(self):
         url = urllib.parse.urlsplit(self.path)
         query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
-        if url.path == "/_control":
-            with self.state.lock:
-                self.state.settings = query
-            return self.send_plain(200, "ok\n")
-        if url.path == "/_log":
-            with self.state.lock:
-                text = json.dumps(self.state.log)
-            return self.send_plain(200, text)
-        if url.path == "/_shutdown":
-            self.send_plain(200, "bye\n")
-            threading.Thread(target=self.server.shutdown, daemon=True).start()
+        if self.answer_control(url, query):
             return None
         self.state.record(self)
         if url.path != "/download":
-            return self.send_plain(404, "Not found\n")
+            return self.send_text(404, "Not found\n")
         with self.state.lock:
             settings = dict(self.state.settings)
         if query.get("what") == "signature":
@@ -171,7 +117,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name = name or self.state.newest_package()
         data = self.state.read_file(name) if name else None
         if data is None:
-            return self.send_plain(404, "Keine Datei\n")
+            return self.send_text(404, "Keine Datei\n")
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Disposition",
@@ -192,11 +138,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def serve_signature(self, package_name):
         # The signature of a package only; never any other file.
         if not package_name.lower().endswith(".lbz"):
-            return self.send_plain(404, "Keine Signatur\n")
+            return self.send_text(404, "Keine Signatur\n")
         name = package_name + ".sig"
         data = self.state.read_file(name)
         if data is None:
-            return self.send_plain(404, "Keine Signatur\n")
+            return self.send_text(404, "Keine Signatur\n")
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Disposition",
@@ -262,91 +208,28 @@ class ProxyHandler(Handler):
     def dispatch(self):
         if not self.path.startswith("http://"):
             return super().dispatch()  # the proxy's own /_log and /_shutdown
-        target = urllib.parse.urlsplit(self.path)
         self.state.record(self)
-        if not target.hostname or not is_loopback(target.hostname):
-            return self.send_plain(403, "Only loopback targets\n")
-        path = target.path + ("?" + target.query if target.query else "")
-        headers = {k: v for k, v in self.headers.items()
-                   if k.lower() not in HOP_BY_HOP}
-        headers["Via"] = "1.1 update-test-proxy"
-        connection = http.client.HTTPConnection(
-            target.hostname, target.port or 80, timeout=MAX_STALL_SECONDS + 5)
-        try:
-            connection.request(self.command, path, headers=headers)
-            answer = connection.getresponse()
-            body = answer.read()
-        except OSError as error:
-            return self.send_plain(502, "Proxy error: %s\n" % error)
-        finally:
-            connection.close()
-        self.send_response(answer.status, answer.reason)
-        for key, value in answer.getheaders():
-            if key.lower() not in HOP_BY_HOP and key.lower() != "content-length":
-                self.send_header(key, value)
-        self.send_header("Via", "1.1 update-test-proxy")
-        length = answer.getheader("Content-Length")
-        self.send_header("Content-Length",
-                         length if self.command == "HEAD" and length
-                         else str(len(body)))
-        self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(body)
-        return None
-
-
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-    def __init__(self, address, handler, state):
-        self.address_family = (socket.AF_INET6 if ":" in address[0]
-                               else socket.AF_INET)
-        super().__init__(address, handler)
-        self.state = state
-
-
-def watch_parent(server, parent, deadline):
-    while True:
-        time.sleep(0.5)
-        if os.getppid() != parent or time.monotonic() > deadline:
-            server.shutdown()
-            return
+        return self.proxy_request(b"", "update-test-proxy",
+                                  MAX_STALL_SECONDS + 5)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--dir", default=".")
-    parser.add_argument("--lifetime", type=float, default=600.0)
-    parser.add_argument("--proxy", action="store_true")
+    parser = loopback_server.argument_parser(__doc__)
     parser.add_argument("--tls-cert", help="certificate (PEM) for HTTPS")
     parser.add_argument("--tls-key", help="private key (PEM) of --tls-cert")
     args = parser.parse_args()
     if bool(args.tls_cert) != bool(args.tls_key):
         parser.error("--tls-cert and --tls-key go together")
-    if not is_loopback(args.host):
-        parser.error("the server listens on loopback addresses only")
     state = State(os.path.abspath(args.dir))
-    server = Server((args.host, args.port),
-                    ProxyHandler if args.proxy else Handler, state)
+    server = loopback_server.open_server(
+        parser, args, ProxyHandler if args.proxy else Handler, state)
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(args.tls_cert, args.tls_key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
-    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(
-        target=server.shutdown, daemon=True).start())
-    threading.Thread(target=watch_parent, daemon=True,
-                     args=(server, os.getppid(),
-                           time.monotonic() + args.lifetime)).start()
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever(poll_interval=0.2)
-    except KeyboardInterrupt:
-        pass
-    server.server_close()
-    return 0
+    loopback_server.stop_when_asked(server, args.lifetime)
+    return loopback_server.serve(server)
 
 
 if __name__ == "__main__":

@@ -2,17 +2,11 @@
 
 #include <vector>
 
+#include "base/text_util.h"
+
 namespace vel {
 
 namespace {
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 std::optional<int> ParseNumber(std::string_view text) {
   if (!AllDigits(text) || text.size() > 9) return std::nullopt;

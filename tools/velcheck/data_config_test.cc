@@ -11,10 +11,13 @@
 
 #include "base/ini_file.h"
 #include "base/package_config.h"
-#include "tools/velcheck/tool_runner.h"
+#include "base/test_support/test_files.h"
 
 namespace vel {
 namespace {
+
+using test::ListDirectory;
+using test::TempDir;
 
 // The tool reads configuration files through the base's reader, as the
 // libraries do: the files users write, read as the tool needs them.
@@ -60,7 +63,7 @@ TEST(DataConfigTest, ReadsAFileAndToleratesItsAbsence) {
   TempDir dir;
   const std::string file = dir.Write("VelCheck.conf", "[Directories]\ndata=/d\n");
   EXPECT_EQ(ReadIniValue(file, "Directories", "data"), "/d");
-  EXPECT_EQ(ReadIniValue(dir.path() + "/missing", "Directories", "data"),
+  EXPECT_EQ(ReadIniValue(dir.path() + "missing", "Directories", "data"),
             std::nullopt);
   EXPECT_EQ(ReadIniValue(dir.path(), "Directories", "data"), std::nullopt);
 }
@@ -107,7 +110,7 @@ TEST(DataConfigTest, ChoosesTheDataDirectoryInOrder) {
 TEST(DataConfigTest, ResolvesDirectories) {
   TempDir dir;
   std::string resolved, error;
-  ASSERT_TRUE(ResolveDataDirectory(dir.path() + "/./", &resolved, &error)) << error;
+  ASSERT_TRUE(ResolveDataDirectory(dir.path() + "./", &resolved, &error)) << error;
   char real[PATH_MAX];
   ASSERT_NE(realpath(dir.path().c_str(), real), nullptr);
   EXPECT_EQ(resolved, real);
@@ -120,13 +123,13 @@ TEST(DataConfigTest, ResolvesDirectories) {
   const std::string file = dir.Write("plain", "x");
   EXPECT_FALSE(ResolveDataDirectory(file, &resolved, &error));
   EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
-  EXPECT_FALSE(ResolveDataDirectory(dir.path() + "/missing", &resolved, &error));
+  EXPECT_FALSE(ResolveDataDirectory(dir.path() + "missing", &resolved, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 
-  const std::string blank = dir.path() + "/trailing ";
+  const std::string blank = dir.path() + "trailing ";
   ASSERT_EQ(mkdir(blank.c_str(), 0700), 0);
   EXPECT_FALSE(ResolveDataDirectory(blank, &resolved, &error));
-  const std::string newline = dir.path() + "/line\nbreak";
+  const std::string newline = dir.path() + "line\nbreak";
   ASSERT_EQ(mkdir(newline.c_str(), 0700), 0);
   EXPECT_FALSE(ResolveDataDirectory(newline, &resolved, &error));
 }
@@ -135,10 +138,10 @@ TEST(DataConfigTest, RelativeDirectoriesAreRelativeToTheFile) {
   TempDir dir;
   const std::pair<std::string, std::string> cases[] = {
       {"/srv/vel", "/srv/vel"},
-      {"data", dir.path() + "/conf/data"},
-      {"../d", dir.path() + "/d"},
+      {"data", dir.path() + "conf/data"},
+      {"../d", dir.path() + "d"},
   };
-  ASSERT_EQ(mkdir((dir.path() + "/conf").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir.path() + "conf").c_str(), 0700), 0);
   for (const auto& [value, expected] : cases) {
     const std::string file =
         dir.Write("conf/vel.conf", "[Directories]\ndata=" + value + "\n");
@@ -168,7 +171,7 @@ TEST(DataConfigTest, HandsTheDirectoryToTheLibraries) {
   ASSERT_TRUE(HandDataDirectoryToLibraries("/srv/other", &error)) << error;
   EXPECT_EQ(ReadIniValue(std::getenv(kConfigVariable), "Directories", "data"),
             "/srv/other");
-  EXPECT_TRUE(dir.List().empty());
+  EXPECT_TRUE(ListDirectory(dir.path()).empty());
   if (before != nullptr) {
     setenv(kConfigVariable, saved.c_str(), 1);
   } else {

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/test_files.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/tool_runner.h"
 
 namespace vel {
 namespace {
+
+using test::TempDir;
 
 TEST(ParseEuroAmountTest, EurosWithPointOrComma) {
   const struct {
@@ -125,7 +128,7 @@ TEST_F(RunSepaTest, CreditFileAllOrNothing) {
       "name,iban,amount,bic,remittance\n"
       "Anna,DE02120300000000202051,10.00,AACSDE33,Miete\n"
       "Bert,DE02120300000000202051,0.01,,Rest\n";
-  const std::string output = dir_.path() + "/out.xml";
+  const std::string output = dir_.path() + "out.xml";
   auto file_text = [&] {
     std::ifstream in(output);
     std::stringstream text;
@@ -184,7 +187,7 @@ std::string StoreLine(int customer, const std::string& mandate, char sequence_ty
 }
 
 TEST_F(RunSepaTest, BatchStoreActions) {
-  const std::string db = dir_.path() + "/store";
+  const std::string db = dir_.path() + "store";
   const std::string dir_option = "--db-dir";
   EXPECT_EQ(Run({"list", dir_option, db}), 0);
   EXPECT_EQ(out_.Take(), "no temporary databases\n");
@@ -203,7 +206,7 @@ TEST_F(RunSepaTest, BatchStoreActions) {
   EXPECT_NE(json.find("\"mandate_id\":\"MANDAT-5\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"sequence_type\":\"FRST\""), std::string::npos) << json;
   EXPECT_EQ(Run({"show", "1", "6", dir_option, db}), 1);
-  const std::string exported = dir_.path() + "/mand1.txt";
+  const std::string exported = dir_.path() + "mand1.txt";
   EXPECT_EQ(Run({"export", "1", exported, dir_option, db}), 0);
   std::ifstream in(exported);
   std::stringstream text;
@@ -222,8 +225,8 @@ TEST_F(RunSepaTest, BatchStoreActions) {
 }
 
 TEST_F(RunSepaTest, DebitFileRecordsItsDebitsOrNothing) {
-  const std::string db = dir_.path() + "/store";
-  const std::string output = dir_.path() + "/debit.xml";
+  const std::string db = dir_.path() + "store";
+  const std::string output = dir_.path() + "debit.xml";
   auto debit = [&](const std::string& csv) {
     return std::vector<std::string>{
         "debit",     dir_.Write("debits.csv", csv), output, "--msg-id", "D1",

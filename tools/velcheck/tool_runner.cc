@@ -6,54 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "base/test_support/exec_arguments.h"
+#include "base/test_support/test_files.h"
+
 namespace vel {
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-TempDir::TempDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "velcheck-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempDir::Write(const std::string& name,
-                           const std::string& text) const {
-  const std::string file = path_ + "/" + name;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + file);
-  return file;
-}
-
-std::vector<std::string> TempDir::List() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 CapturedStream::CapturedStream() : file_(std::tmpfile()) {
   if (file_ == nullptr) throw std::runtime_error("tmpfile failed");
@@ -91,17 +49,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 ToolResult RunTool(const std::string& program, const ToolRun& run) {
-  TempDir files;
+  test::TempDir files;
   const std::string in_path = files.Write("stdin", run.input);
-  const std::string out_path = files.path() + "/stdout";
-  const std::string err_path = files.path() + "/stderr";
+  const std::string out_path = files.path() + "stdout";
+  const std::string err_path = files.path() + "stderr";
 
-  std::vector<std::string> storage;
-  storage.push_back(program);
-  storage.insert(storage.end(), run.args.begin(), run.args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> arguments;
+  arguments.push_back(program);
+  arguments.insert(arguments.end(), run.args.begin(), run.args.end());
+  const std::vector<char*> argv = test::ExecArguments(arguments);
 
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -130,8 +86,8 @@ ToolResult RunTool(const std::string& program, const ToolRun& run) {
   }
   ToolResult result;
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-  result.out = ReadFile(out_path);
-  result.err = ReadFile(err_path);
+  result.out = test::ReadFileBytes(out_path);
+  result.err = test::ReadFileBytes(err_path);
   return result;
 }
 

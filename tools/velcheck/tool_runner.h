@@ -1,6 +1,7 @@
 // Test helper: runs the velcheck program as a child process with given
 // arguments, environment changes and standard input, and collects its exit
-// status and output.
+// status and output. Temporary directories for the tests are the shared
+// ones of base/test_support/test_files.h.
 #ifndef VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
 #define VEL_TOOLS_VELCHECK_TOOL_RUNNER_H_
 
@@ -29,25 +30,6 @@ struct ToolRun {
 // Runs `program` as described; throws std::runtime_error when the process
 // cannot be started.
 ToolResult RunTool(const std::string& program, const ToolRun& run);
-
-// A fresh temporary directory, removed with everything in it on
-// destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  // Writes `text` to the file `name` in the directory; returns its path.
-  std::string Write(const std::string& name, const std::string& text) const;
-  // Names of the entries of the directory.
-  std::vector<std::string> List() const;
-
- private:
-  std::string path_;
-};
 
 // A temporary file that stands for standard output or error of a command
 // run inside the test's process.

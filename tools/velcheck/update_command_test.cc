@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test_support/test_files.h"
 #include "tools/velcheck/command.h"
 #include "tools/velcheck/data_config.h"
 #include "tools/velcheck/tool_runner.h"
@@ -12,6 +13,9 @@
 
 namespace vel {
 namespace {
+
+using test::ListDirectory;
+using test::TempDir;
 
 // A scripted library: answers set by the test, calls recorded.
 struct Script {
@@ -197,7 +201,7 @@ TEST_F(UpdateCommandTest, AlreadyCurrentDownloadsNothing) {
   script_.current = "SERV1312.lbd";
   script_.unpack = 5;
   EXPECT_EQ(RunCommand({"kunde", "geheim"}), kExitUpdateCurrent) << err_;
-  EXPECT_TRUE(data.List().empty()) << "the download was left behind";
+  EXPECT_TRUE(ListDirectory(data.path()).empty()) << "the download was left behind";
   SetDataSetupReport(DataSetupReport());
 }
 

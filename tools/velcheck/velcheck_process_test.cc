@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "base/test_support/test_files.h"
 #include "tools/velcheck/data_age.h"
 #include "tools/velcheck/tool_runner.h"
 
 namespace vel {
 namespace {
+
+using test::ListDirectory;
+using test::TempDir;
 
 using Env = std::map<std::string, std::optional<std::string>>;
 
@@ -32,10 +36,10 @@ std::string FixtureExpiry() {
 class VelcheckProcessTest : public ::testing::Test {
  protected:
   VelcheckProcessTest() {
-    empty_.Write("VelCheck.conf", "[Directories]\ndata=" + empty_.path() + "\n");
+    empty_.Write("VelCheck.conf", "[Directories]\ndata=" + empty_.directory() + "\n");
     std::filesystem::copy_file(VELCHECK_FIXTURE_PACKAGE,
-                               fixture_.path() + "/SERV0001.lbd");
-    fixture_.Write("VelCheck.conf", "[Directories]\ndata=" + fixture_.path() + "\n");
+                               fixture_.path() + "SERV0001.lbd");
+    fixture_.Write("VelCheck.conf", "[Directories]\ndata=" + fixture_.directory() + "\n");
   }
 
   // Runs the tool with a controlled environment: no configuration from the
@@ -109,7 +113,7 @@ TEST_F(VelcheckProcessTest, UsageErrorsExitWithTwo) {
       {{"--data=", "version"}, "--data needs a non-empty value"},
   };
   for (const auto& c : cases) {
-    const ToolResult result = Run(c.args, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+    const ToolResult result = Run(c.args, {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}});
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_TRUE(Contains(result.err, c.message)) << c.message << "\n" << result.err;
     EXPECT_EQ(result.out, "") << c.message;
@@ -155,14 +159,14 @@ TEST_F(VelcheckProcessTest, DataOptionTakesEffectAndLeavesNoFileBehind) {
         std::vector<std::string>{"version", "--data=" + fixture_.path()}}) {
     // The configuration the environment names must not win over --data.
     const ToolResult result =
-        Run(args, {{"VELCHECK_CONF", empty_.path() + "/VelCheck.conf"}});
+        Run(args, {{"VELCHECK_CONF", empty_.path() + "VelCheck.conf"}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "fixture 1\n"
               "Bank data 2013 quarter 3, revision 1, valid from 09.09.13 to "
               "08.12.13\n"
               "The data are out of date: " + FixtureExpiry() + ".\n");
-    EXPECT_TRUE(tmp_.List().empty()) << "temporary configuration left behind";
+    EXPECT_TRUE(ListDirectory(tmp_.path()).empty()) << "temporary configuration left behind";
   }
   const ToolResult json = Run({"--json", "--data", fixture_.path(), "version"});
   EXPECT_EQ(json.out,
@@ -175,24 +179,24 @@ TEST_F(VelcheckProcessTest, DataOptionTakesEffectAndLeavesNoFileBehind) {
 
 TEST_F(VelcheckProcessTest, ConfigurationVariableIsUsedAsItIs) {
   const ToolResult fixture =
-      Run({"version"}, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+      Run({"version"}, {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}});
   EXPECT_EQ(fixture.status, 0);
   EXPECT_TRUE(Contains(fixture.out, "fixture 1"));
 
   const ToolResult empty =
-      Run({"version"}, {{"VELCHECK_CONF", empty_.path() + "/VelCheck.conf"}});
+      Run({"version"}, {{"VELCHECK_CONF", empty_.path() + "VelCheck.conf"}});
   EXPECT_EQ(empty.status, 2);
-  EXPECT_TRUE(Contains(empty.err, "data directory " + empty_.path()));
+  EXPECT_TRUE(Contains(empty.err, "data directory " + empty_.directory()));
   EXPECT_TRUE(Contains(empty.err, "VELCHECK_CONF"));
 }
 
 // The tool reads the configuration file itself and hands the directory on:
 // a byte-order mark, quotes and a path relative to the file work.
 TEST_F(VelcheckProcessTest, ConfigurationFileIsReadAsWritten) {
+  const std::string fixture_name =
+      std::filesystem::path(fixture_.directory()).filename().string();
   const std::string file = tmp_.Write(
-      "VelCheck.conf", "\xEF\xBB\xBF[Directories]\ndata=\"../" +
-                           fixture_.path().substr(fixture_.path().rfind('/') + 1) +
-                           "\"\n");
+      "VelCheck.conf", "\xEF\xBB\xBF[Directories]\ndata=\"../" + fixture_name + "\"\n");
   const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", file}});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(Contains(result.out, "fixture 1")) << result.out;
@@ -214,7 +218,7 @@ TEST_F(VelcheckProcessTest, ConfigurationMistakesAreExplained) {
     EXPECT_TRUE(Contains(result.err, reason)) << text << ": " << result.err;
     EXPECT_TRUE(Contains(result.err, file)) << result.err;
   }
-  const std::string missing = tmp_.path() + "/missing.conf";
+  const std::string missing = tmp_.path() + "missing.conf";
   const ToolResult result = Run({"version"}, {{"VELCHECK_CONF", missing}});
   EXPECT_EQ(result.status, 2);
   EXPECT_TRUE(Contains(result.err, "\"" + missing + "\" fehlt")) << result.err;
@@ -225,12 +229,12 @@ TEST_F(VelcheckProcessTest, ConfigurationMistakesAreExplained) {
 // configuration names no directory.
 TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
   const ToolResult good =
-      Run({"doctor"}, {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}});
+      Run({"doctor"}, {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_TRUE(Contains(good.out, "configuration file  " + fixture_.path() +
-                                     "/VelCheck.conf\n"))
+                                     "VelCheck.conf\n"))
       << good.out;
-  EXPECT_TRUE(Contains(good.out, "data directory      " + fixture_.path()))
+  EXPECT_TRUE(Contains(good.out, "data directory      " + fixture_.directory()))
       << good.out;
   EXPECT_TRUE(Contains(good.out, "packages found      SERV0001.lbd\n")) << good.out;
   EXPECT_TRUE(Contains(good.out, "active package      SERV0001.lbd\n")) << good.out;
@@ -302,9 +306,9 @@ TEST_F(VelcheckProcessTest, ManPageAndCompletionFollowTheHelp) {
 }
 
 TEST_F(VelcheckProcessTest, BadDataDirectory) {
-  const ToolResult missing = Run({"--data", empty_.path() + "/missing", "version"});
+  const ToolResult missing = Run({"--data", empty_.path() + "missing", "version"});
   EXPECT_EQ(missing.status, 2);
-  EXPECT_TRUE(Contains(missing.err, "data directory " + empty_.path() + "/missing"));
+  EXPECT_TRUE(Contains(missing.err, "data directory " + empty_.path() + "missing"));
   const std::string file = empty_.Write("file", "x");
   const ToolResult not_dir = Run({"--data", file, "version"});
   EXPECT_EQ(not_dir.status, 2);
@@ -429,7 +433,7 @@ TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
   EXPECT_TRUE(Contains(no_data.err, "line 2: Datendatei ist nicht geladen"));
 
   const ToolResult missing =
-      Run({"--data", fixture_.path(), "bulk", fixture_.path() + "/nothing.txt"});
+      Run({"--data", fixture_.path(), "bulk", fixture_.path() + "nothing.txt"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(Contains(missing.err, "nothing.txt: No such file or directory"))
       << missing.err;
@@ -444,8 +448,8 @@ TEST_F(VelcheckProcessTest, BulkStopsWithoutDataAndReportsMissingFiles) {
 TEST_F(VelcheckProcessTest, NeverLoadsAPackageItWasNotPointedAt) {
   TempDir planted;
   std::filesystem::copy_file(VELCHECK_PLANTED_PACKAGE,
-                             planted.path() + "/SERV9999.lbd");
-  const std::string marker = planted.path() + "/planted-package-ran";
+                             planted.path() + "SERV9999.lbd");
+  const std::string marker = planted.path() + "planted-package-ran";
   const std::string no_directory = tmp_.Write("none.conf", "[Directories]\n");
   const std::string empty_directory =
       tmp_.Write("empty.conf", "[Directories]\ndata=\n");
@@ -459,14 +463,14 @@ TEST_F(VelcheckProcessTest, NeverLoadsAPackageItWasNotPointedAt) {
       {"--data", {"--data", fixture_.path(), "version"}, {}, 0},
       {"--data, JSON", {"--json", "--data", fixture_.path(), "version"}, {}, 0},
       {"configuration", {"version"},
-       {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}}, 0},
+       {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}}, 0},
       {"default of the build", {"version"}, {}, -1},
       {"configuration without directory", {"version"},
        {{"VELCHECK_CONF", no_directory}}, 2},
       {"configuration with an empty directory", {"check", "1", "2"},
        {{"VELCHECK_CONF", empty_directory}}, 2},
       {"configuration file missing", {"version"},
-       {{"VELCHECK_CONF", planted.path() + "/missing.conf"}}, 2},
+       {{"VELCHECK_CONF", planted.path() + "missing.conf"}}, 2},
   };
   for (const Case& c : cases) {
     const ToolResult result = Run(c.args, c.env, "", planted.path());
@@ -490,7 +494,7 @@ TEST_F(VelcheckProcessTest, NeverLoadsAPackageItWasNotPointedAt) {
 }
 
 TEST_F(VelcheckProcessTest, VersionOptionIsTheVersionCommand) {
-  const Env env = {{"VELCHECK_CONF", fixture_.path() + "/VelCheck.conf"}};
+  const Env env = {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}};
   const ToolResult command = Run({"version"}, env);
   const ToolResult option = Run({"--version"}, env);
   EXPECT_EQ(option.status, 0) << option.err;
