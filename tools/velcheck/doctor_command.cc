@@ -2,6 +2,8 @@
 // directory the tool uses, which data packages lie there and, when none
 // could be loaded, why (the package manager's explanation through
 // libVelUpdate).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +30,28 @@ std::vector<std::string> PackageFiles(const std::string& directory) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Data packages are program code that every program using the libraries
+// loads: a data directory, or a package in it, that other users may write
+// to lets them run code in those programs. Names what is open that way, or
+// "" when nothing is.
+std::string WritableByOthers(const std::string& directory,
+                             const std::vector<std::string>& files) {
+  std::string open;
+  auto check = [&](const std::string& path, const std::string& shown) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return;
+    if (!open.empty()) open += ", ";
+    open += shown;
+  };
+  check(directory, "the data directory");
+  for (const std::string& name : files) check(directory + "/" + name, name);
+  if (open.empty()) return open;
+  return open + " can be written by other users than the owner; data packages "
+                "are program code, so whoever can write there runs code in every "
+                "program that loads them (chmod go-w)";
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -58,7 +82,11 @@ int RunDoctorCommand(const CommandCall& call) {
   std::vector<std::string> files;
   std::string active;
   std::string problem = report.problem;
-  if (!report.directory.empty()) files = PackageFiles(report.directory);
+  std::string warning;
+  if (!report.directory.empty()) {
+    files = PackageFiles(report.directory);
+    warning = WritableByOthers(report.directory, files);
+  }
   if (loaded_library) {
     active = LibraryText(call.functions.VelUpdateGetCurrentFileName());
     if (active.empty()) problem = LibraryText(call.functions.VelUpdateGetLastError());
@@ -75,6 +103,7 @@ int RunDoctorCommand(const CommandCall& call) {
         .AddUtf8("packages", Joined(files))
         .AddUtf8("active_package", active)
         .AddLatin1("problem", problem)
+        .AddUtf8("warning", warning)
         .AddUtf8("result", status == kExitValid ? "ok" : "error");
     call.console.Json(object);
     return status;
@@ -86,6 +115,7 @@ int RunDoctorCommand(const CommandCall& call) {
   PrintField(call.console, "packages found", files.empty() ? "none" : Joined(files));
   PrintField(call.console, "active package", active.empty() ? "none" : active);
   if (!problem.empty()) PrintField(call.console, "problem", problem, true);
+  if (!warning.empty()) PrintField(call.console, "warning", warning);
   return status;
 }
 
@@ -98,7 +128,9 @@ const CommandInfo kDoctorCommand = {
     "/etc/VelCheck.conf; none with --data or the default of the build), the\n"
     "data directory handed to the libraries and where it comes from, the data\n"
     "packages (.lbd) and downloads (.lbz) in it, the package that was loaded\n"
-    "and, when none could be, the reason the package manager gives. Runs even\n"
+    "and, when none could be, the reason the package manager gives; it warns\n"
+    "when other users can write to the data directory or a package in it.\n"
+    "Runs even\n"
     "when the configuration names no data directory. Exit status 0 when a\n"
     "package is loaded, 2 when none is.\n",
     {}, {}, ToolLibrary::kUpdate, RunDoctorCommand};

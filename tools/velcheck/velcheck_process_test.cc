@@ -5,6 +5,7 @@
 // 1000 + length of bank code + length of account number, and the version
 // with "fixture 1".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -239,6 +240,7 @@ TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
   EXPECT_TRUE(Contains(good.out, "packages found      SERV0001.lbd\n")) << good.out;
   EXPECT_TRUE(Contains(good.out, "active package      SERV0001.lbd\n")) << good.out;
   EXPECT_FALSE(Contains(good.out, "problem")) << good.out;
+  EXPECT_FALSE(Contains(good.out, "warning")) << good.out;
 
   // A directory without a package: the package manager's reason.
   const ToolResult empty = Run({"doctor", "--data", empty_.path()});
@@ -256,6 +258,27 @@ TEST_F(VelcheckProcessTest, DoctorExplainsTheSetup) {
   EXPECT_TRUE(Contains(unset.out, "\"config_file\":\"" + none + "\"")) << unset.out;
   EXPECT_TRUE(Contains(unset.out, "keinen Eintrag data=")) << unset.out;
   EXPECT_TRUE(Contains(unset.out, "\"result\":\"error\"")) << unset.out;
+}
+
+// Data packages are code: a data directory or package that other users may
+// write to is pointed out.
+TEST_F(VelcheckProcessTest, DoctorWarnsAboutDirectoriesOthersCanWrite) {
+  const std::string directory = fixture_.directory();
+  struct stat before;
+  ASSERT_EQ(::stat(directory.c_str(), &before), 0);
+  ASSERT_EQ(::chmod(directory.c_str(), 0777), 0);
+  const ToolResult open =
+      Run({"doctor"}, {{"VELCHECK_CONF", fixture_.path() + "VelCheck.conf"}});
+  ASSERT_EQ(::chmod(directory.c_str(), before.st_mode & 07777), 0);
+  EXPECT_TRUE(Contains(open.out, "warning             the data directory can be written "
+                                 "by other users"))
+      << open.out;
+  const std::string package = fixture_.path() + "SERV0001.lbd";
+  ASSERT_EQ(::chmod(package.c_str(), 0666), 0);
+  const ToolResult open_package = Run({"--json", "doctor", "--data", directory});
+  ASSERT_EQ(::chmod(package.c_str(), 0644), 0);
+  EXPECT_TRUE(Contains(open_package.out, "\"warning\":\"SERV0001.lbd can be written"))
+      << open_package.out;
 }
 
 // Expired bank data are reported once on standard error by every command
