@@ -81,7 +81,8 @@ bool BuildPackage(std::string_view template_image, const PackageBuildRequest& re
                              : BankDataDateOfFileName(request.bank_file_name);
   if (!date) {
     *error = request.bank_file_name +
-             ": the file name carries no date (YYYYMMDD); give the date of the bank data";
+             ": the file name carries no date (YYYYMMDD); give the date of the bank "
+             "data (velcheck: --date YYYY-MM-DD)";
     return false;
   }
   if (request.revision < 0 || request.revision > 9) {

@@ -159,7 +159,12 @@ TEST_F(PackageCommandTest, FaultyFileWritesNothing) {
 
   // A file name without a date needs --date; a wrong quarter is refused.
   const std::string undated = CopyOfBankFile("blz.txt");
-  EXPECT_EQ(Velcheck({"package", "build", undated, "--without-iban-rules"}).status, 1);
+  ToolResult no_date = Velcheck({"package", "build", undated, "--without-iban-rules"});
+  EXPECT_EQ(no_date.status, 1);
+  EXPECT_NE(no_date.err.find("carries no date (YYYYMMDD); give the date of the bank data "
+                             "(velcheck: --date YYYY-MM-DD)"),
+            std::string::npos)
+      << no_date.err;
   ToolResult wrong_quarter = Velcheck({"package", "build", undated, "--without-iban-rules",
                                        "--date", "2022-09-05", "--year", "2022",
                                        "--quarter", "4", "--no-activate"});
