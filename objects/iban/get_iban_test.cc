@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/check/bank_directory.h"
+#include "objects/iban/iban_test_fixture.h"
 #include "objects/iban/iban_test_support.h"
 
 namespace vel {
@@ -31,17 +32,12 @@ std::string Grouped(const std::string& iban) {
   return out;
 }
 
-class GetIbanTest : public ::testing::Test {
+class GetIbanTest : public BankDirectoryTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(OpenBankDirectory()); }
-  static void TearDownTestSuite() { CloseBankDirectory(); }
-
   std::string Iban(const std::string& bank_code, const std::string& account,
                    bool formatted = false) const {
     return GetIban(check_class_, bank_code, account, formatted);
   }
-
-  DirectoryCheckClass check_class_;
 };
 
 TEST_F(GetIbanTest, PlainConstruction) {

@@ -11,16 +11,13 @@
 #include "objects/check/vel_check_object.h"
 #include "objects/data/release_data.h"
 #include "objects/iban/get_iban.h"
+#include "objects/iban/iban_test_fixture.h"
 #include "objects/iban/iban_test_support.h"
 
 namespace vel {
 namespace {
 
-class CheckObjectIbanTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(OpenBankDirectory()); }
-  static void TearDownTestSuite() { CloseBankDirectory(); }
-};
+using CheckObjectIbanTest = BankDirectoryTest;
 
 TEST_F(CheckObjectIbanTest, SameResultsAsTheStandInForEveryBank) {
   const TVelCheckObjectClass check_class(CurrentRelease());

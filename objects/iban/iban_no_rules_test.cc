@@ -10,17 +10,13 @@
 #include "objects/data/release_data.h"
 #include "objects/iban/get_iban.h"
 #include "objects/iban/iban_rules.h"
+#include "objects/iban/iban_test_fixture.h"
 #include "objects/iban/iban_test_support.h"
 
 namespace vel {
 namespace {
 
-class NoIbanRulesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(OpenBankDirectory()); }
-  static void TearDownTestSuite() { CloseBankDirectory(); }
-  DirectoryCheckClass check_class_;
-};
+using NoIbanRulesTest = BankDirectoryTest;
 
 TEST_F(NoIbanRulesTest, DerivationByRuleIsRefusedForEveryBank) {
   ASSERT_FALSE(CurrentRelease().iban_rules);

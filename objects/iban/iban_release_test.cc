@@ -11,22 +11,18 @@
 #include "objects/iban/get_iban.h"
 #include "objects/iban/iban_rules.h"
 #include "objects/iban/iban_rule_cases.h"
+#include "objects/iban/iban_test_fixture.h"
 #include "objects/iban/iban_test_support.h"
 
 namespace vel {
 namespace {
 
-class ReleaseTest : public ::testing::Test {
+class ReleaseTest : public BankDirectoryTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(OpenBankDirectory()); }
-  static void TearDownTestSuite() { CloseBankDirectory(); }
-
   static int IbanRuleOf(const std::string& bank_code) {
     const Integer index = GetBankIndexByString(bank_code);
     return index < 0 ? -1 : GetBankByIndex(index).IbanRule;
   }
-
-  DirectoryCheckClass check_class_;
 };
 
 TEST_F(ReleaseTest, RulesEndToEnd) {
