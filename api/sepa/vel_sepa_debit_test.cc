@@ -184,6 +184,29 @@ TEST_F(VelSepaDebitTest, RefusedArgumentsAndCallsInTheWrongState) {
   EXPECT_EQ(VelSepaOpenDebit(1, "M", "I", "", "C", kOwnIban, kOwnBic, ""),
             VEL_SEPA_INVALID_PARAMETER);
   EXPECT_STREQ(VelSepaGetLastError(), "Gl\xE4ubiger-ID ist ung\xFCltig");
+  // The creditor's own account and category purpose are checked as a credit
+  // transfer checks the debtor's.
+  const struct {
+    const char* category;
+    const char* iban;
+    const char* bic;
+    const char* text;
+  } kOwnAccounts[] = {
+      {"", "DE89370400440532013001", kOwnBic, "IBAN ist ung\xFCltig"},
+      {"", kOwnIban, "COBADEF", "BIC hat falsches Format"},
+      {"GDDS", kOwnIban, kOwnBic, nullptr},
+  };
+  for (const auto& c : kOwnAccounts) {
+    EXPECT_EQ(VelSepaOpenDebit(1, "M", "I", c.category, "C", c.iban, c.bic, kCreditorId),
+              VEL_SEPA_INVALID_PARAMETER)
+        << c.category << c.iban << c.bic;
+    const std::string text = VelSepaGetLastError();
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text);
+    } else {
+      EXPECT_EQ(text.rfind("Category Purpose ist ung\xFCltig", 0), 0u) << text;
+    }
+  }
   EXPECT_EQ(Open(1, "A-MESSAGE-ID-OF-THIRTY-ONE-CHAR"), VEL_SEPA_INVALID_PARAMETER);
   ASSERT_EQ(Open(1), 0);
   EXPECT_EQ(Open(1), VEL_SEPA_FILE_ALREADY_OPEN);

@@ -42,17 +42,8 @@ Integer TVelSepaObject::OpenDebit(Integer mandant, const std::string& msg_id,
   if (mandant < 0) {
     return Fail(kSepaInvalidParameter, "Mandant muss gr\xF6\xDF" "er oder gleich 0 sein");
   }
-  const std::string own_iban = ConvertToIbanBic(iban);
-  if (TestIban(own_iban) != 0 || !HasIbanShape(own_iban)) {
-    return Fail(kSepaInvalidParameter, kInvalidIban);
-  }
-  std::string own_bic = bic;
-  if (!AcceptBic(own_bic, bicOwn)) return kSepaInvalidParameter;
-  const std::string category = UpperTrimmed(ctgy_purp);
-  if (!category.empty() && !CheckCategoryPurpose(category)) {
-    return Fail(kSepaInvalidParameter,
-                std::string("Category Purpose ist ung\xFCltig, siehe ") + kIsoCodeListAddress);
-  }
+  TOwnAccount own;
+  if (const Integer rc = AcceptOwnAccount(iban, bic, ctgy_purp, &own); rc != kSepaOk) return rc;
   const std::string creditor = ConvertToIbanBic(creditor_id);
   if (creditor.empty() || creditor.size() > kMaxIdLength || TestCreditorId(creditor) != 0) {
     return Fail(kSepaInvalidParameter, "Gl\xE4ubiger-ID ist ung\xFCltig");
@@ -67,7 +58,7 @@ Integer TVelSepaObject::OpenDebit(Integer mandant, const std::string& msg_id,
   if (party.size() > kMaxNameLength || name.size() > kMaxNameLength) {
     return Fail(kSepaInvalidParameter, "Feld zu lang: Namen h\xF6" "chstens 70 Zeichen");
   }
-  TPmtInfList blocks(message_id, category, name, own_iban, own_bic);
+  TPmtInfList blocks(message_id, own.category, name, own.iban, own.bic);
   blocks.SetDirectDebit(kDebitTypeCodes[debit_type_], creditor);
   document_ = std::make_unique<TSepaDocument>(*debit_pain_, std::move(message_id),
                                               CurrentLocalTime(), std::move(blocks));

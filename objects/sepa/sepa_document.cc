@@ -202,10 +202,7 @@ class TransactionFragment {
     Leaf("EndToEndId", end_to_end_id);
     Close("PmtId");
     Open("Amt");
-    Indent();
-    text_ += "<InstdAmt Ccy=\"EUR\">";
-    Escaped(amount);
-    text_ += "</InstdAmt>\n";
+    InstructedAmount(amount);
     Close("Amt");
     if (!bic.empty()) {
       Open("CdtrAgt");
@@ -214,24 +211,7 @@ class TransactionFragment {
       Close("FinInstnId");
       Close("CdtrAgt");
     }
-    Open("Cdtr");
-    Leaf("Nm", name);
-    Close("Cdtr");
-    Open("CdtrAcct");
-    Open("Id");
-    Leaf("IBAN", iban);
-    Close("Id");
-    Close("CdtrAcct");
-    if (!purpose.empty()) {
-      Open("Purp");
-      Leaf("Cd", purpose);
-      Close("Purp");
-    }
-    if (!remittance.empty()) {
-      Open("RmtInf");
-      Leaf("Ustrd", remittance);
-      Close("RmtInf");
-    }
+    PartyAndTexts("Cdtr", "CdtrAcct", name, iban, purpose, remittance);
     Close("CdtTrfTxInf");
   }
   // One DrctDbtTxInf from the fifteen fields of a direct debit.
@@ -244,10 +224,7 @@ class TransactionFragment {
     Open("PmtId");
     Leaf("EndToEndId", end_to_end_id);
     Close("PmtId");
-    Indent();
-    text_ += "<InstdAmt Ccy=\"EUR\">";
-    Escaped(amount);
-    text_ += "</InstdAmt>\n";
+    InstructedAmount(amount);
     Open("DrctDbtTx");
     Open("MndtRltdInf");
     Leaf("MndtId", mandate_id);
@@ -263,11 +240,7 @@ class TransactionFragment {
         Close("OrgnlCdtrSchmeId");
       }
       if (!former_debtor_iban.empty()) {
-        Open("OrgnlDbtrAcct");
-        Open("Id");
-        Leaf("IBAN", former_debtor_iban);
-        Close("Id");
-        Close("OrgnlDbtrAcct");
+        Account("OrgnlDbtrAcct", former_debtor_iban);
       }
       if (!former_debtor_agent.empty()) {
         Open("OrgnlDbtrAgt");
@@ -293,24 +266,7 @@ class TransactionFragment {
     }
     Close("FinInstnId");
     Close("DbtrAgt");
-    Open("Dbtr");
-    Leaf("Nm", name);
-    Close("Dbtr");
-    Open("DbtrAcct");
-    Open("Id");
-    Leaf("IBAN", iban);
-    Close("Id");
-    Close("DbtrAcct");
-    if (!purpose.empty()) {
-      Open("Purp");
-      Leaf("Cd", purpose);
-      Close("Purp");
-    }
-    if (!remittance.empty()) {
-      Open("RmtInf");
-      Leaf("Ustrd", remittance);
-      Close("RmtInf");
-    }
+    PartyAndTexts("Dbtr", "DbtrAcct", name, iban, purpose, remittance);
     Close("DrctDbtTxInf");
   }
   const std::string& text() const { return text_; }
@@ -328,6 +284,42 @@ class TransactionFragment {
     Close("Othr");
     Close("PrvtId");
     Close("Id");
+  }
+
+  // <InstdAmt Ccy="EUR">amount</InstdAmt>.
+  void InstructedAmount(std::string_view amount) {
+    Indent();
+    text_ += "<InstdAmt Ccy=\"EUR\">";
+    Escaped(amount);
+    text_ += "</InstdAmt>\n";
+  }
+  // An account element with its IBAN: <element><Id><IBAN>...</IBAN></Id>.
+  void Account(const char* element, std::string_view iban) {
+    Open(element);
+    Open("Id");
+    Leaf("IBAN", iban);
+    Close("Id");
+    Close(element);
+  }
+  // What ends every transaction: the other party's name and account, then
+  // the purpose code and the remittance text where they are given.
+  void PartyAndTexts(const char* party, const char* account, std::string_view name,
+                     std::string_view iban, std::string_view purpose,
+                     std::string_view remittance) {
+    Open(party);
+    Leaf("Nm", name);
+    Close(party);
+    Account(account, iban);
+    if (!purpose.empty()) {
+      Open("Purp");
+      Leaf("Cd", purpose);
+      Close("Purp");
+    }
+    if (!remittance.empty()) {
+      Open("RmtInf");
+      Leaf("Ustrd", remittance);
+      Close("RmtInf");
+    }
   }
 
   // CdtTrfTxInf and DrctDbtTxInf lie at depth 3: Document, the

@@ -435,6 +435,22 @@ bool TVelSepaObject::AcceptBic(std::string& bic, TBicType type) {
   return skip || IsBicSclOk(bic, type);
 }
 
+Integer TVelSepaObject::AcceptOwnAccount(const std::string& iban, const std::string& bic,
+                                         const std::string& ctgy_purp, TOwnAccount* own) {
+  own->iban = ConvertToIbanBic(iban);
+  if (TestIban(own->iban) != 0 || !HasIbanShape(own->iban)) {
+    return Fail(kSepaInvalidParameter, kInvalidIban);
+  }
+  own->bic = bic;
+  if (!AcceptBic(own->bic, bicOwn)) return kSepaInvalidParameter;
+  own->category = UpperTrimmed(ctgy_purp);
+  if (!own->category.empty() && !CheckCategoryPurpose(own->category)) {
+    return Fail(kSepaInvalidParameter,
+                std::string("Category Purpose ist ung\xFCltig, siehe ") + kIsoCodeListAddress);
+  }
+  return kSepaOk;
+}
+
 Integer TVelSepaObject::OpenCredit(const std::string& msg_id,
                                    const std::string& pmt_inf_id,
                                    const std::string& initg_pty_name,
@@ -449,17 +465,8 @@ Integer TVelSepaObject::OpenCredit(const std::string& msg_id,
       dbtr_name.empty() || iban.empty()) {
     return Fail(kSepaInvalidParameter, kEmptyField);
   }
-  const std::string own_iban = ConvertToIbanBic(iban);
-  if (TestIban(own_iban) != 0 || !HasIbanShape(own_iban)) {
-    return Fail(kSepaInvalidParameter, kInvalidIban);
-  }
-  std::string own_bic = bic;
-  if (!AcceptBic(own_bic, bicOwn)) return kSepaInvalidParameter;
-  const std::string category = UpperTrimmed(ctgy_purp);
-  if (!category.empty() && !CheckCategoryPurpose(category)) {
-    return Fail(kSepaInvalidParameter,
-                std::string("Category Purpose ist ung\xFCltig, siehe ") + kIsoCodeListAddress);
-  }
+  TOwnAccount own;
+  if (const Integer rc = AcceptOwnAccount(iban, bic, ctgy_purp, &own); rc != kSepaOk) return rc;
   std::string message_id = ConvertToSepaChars(msg_id, false);
   std::string block_id = ConvertToSepaChars(pmt_inf_id, true);
   std::string party = ConvertToSepaChars(initg_pty_name, true);
@@ -470,7 +477,7 @@ Integer TVelSepaObject::OpenCredit(const std::string& msg_id,
   if (party.size() > kMaxNameLength || name.size() > kMaxNameLength) {
     return Fail(kSepaInvalidParameter, "Feld zu lang: Namen h\xF6" "chstens 70 Zeichen");
   }
-  TPmtInfList blocks(std::move(block_id), category, std::move(name), own_iban, own_bic);
+  TPmtInfList blocks(std::move(block_id), own.category, std::move(name), own.iban, own.bic);
   document_ = std::make_unique<TSepaDocument>(*credit_pain_, std::move(message_id),
                                               CurrentLocalTime(), std::move(blocks));
   document_->set_initiating_party(std::move(party));

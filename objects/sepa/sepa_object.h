@@ -250,6 +250,17 @@ class TVelSepaObject : public TVelBaseObject {
   // Checks an own or payee BIC as OpenCredit and WriteCredit do; on
   // success `bic` is normalised (or empty).
   bool AcceptBic(std::string& bic, TBicType type);
+  // The file's own account and category purpose as OpenCredit and OpenDebit
+  // take them: the IBAN converted and tested, the BIC checked and
+  // normalised (or empty), the category in upper case and known (or empty).
+  // 0, or kSepaInvalidParameter with the reason in the last error.
+  struct TOwnAccount {
+    std::string iban;
+    std::string bic;
+    std::string category;
+  };
+  Integer AcceptOwnAccount(const std::string& iban, const std::string& bic,
+                           const std::string& ctgy_purp, TOwnAccount* own);
   Integer CalcDueDate(const std::string& date_text, Integer days, Integer mode);
   Integer SetDdType(const std::string& type);
   Integer GetSeqTp(Integer mandant, Integer kunde, bool one_off_or_final,
