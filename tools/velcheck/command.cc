@@ -260,7 +260,8 @@ void WarnIfDataExpired(const LibraryFunctions& functions, Console& console) {
   const std::optional<int> days = DaysAfterValidity(*until, Today());
   if (!days || *days <= 0) return;
   console.Error("warning: " + ExpiryText(*until, *days) +
-                "; \"velcheck update\" fetches current data");
+                "; \"velcheck update\" fetches current data, \"velcheck package build"
+                " FILE\" makes them from the central bank's file");
   std::string tail;
   AppendJsonString(&tail, "data_expired");
   tail += ':';

@@ -17,6 +17,11 @@
 namespace vel {
 namespace {
 
+// What the expiry warning tells the user to do, with its line end.
+constexpr const char* kExpiryAdvice =
+    "; \"velcheck update\" fetches current data, \"velcheck package build FILE\" makes "
+    "them from the central bank's file\n";
+
 using test::ListDirectory;
 using test::TempDir;
 
@@ -285,7 +290,7 @@ TEST_F(VelcheckProcessTest, DoctorWarnsAboutDirectoriesOthersCanWrite) {
 // of the account-check library, and as a field of every JSON object.
 TEST_F(VelcheckProcessTest, ExpiredDataAreReportedOnce) {
   const std::string warning = "velcheck: warning: " + FixtureExpiry() +
-                              "; \"velcheck update\" fetches current data\n";
+                              kExpiryAdvice;
   const ToolResult text = Run({"--data", fixture_.path(), "check", "1", "2"});
   EXPECT_EQ(text.err, warning);
   const ToolResult bulk =
@@ -390,8 +395,8 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
               "velcheck: warning: " + FixtureExpiry() +
-                  "; \"velcheck update\" fetches current data\n"
-              "velcheck: line 1: expected at least 2 fields separated by ';', "
+                  kExpiryAdvice +
+                  "velcheck: line 1: expected at least 2 fields separated by ';', "
               "found 1\n"
               "velcheck: line 4: line too long\n");
     // Every line has its answer, in order; a third column is allowed.
