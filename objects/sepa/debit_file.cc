@@ -3,6 +3,7 @@
 // types chosen from the batch store, the batch-store slots and the command
 // GETSEQTP.
 #include <memory>
+#include <utility>
 
 #include "objects/sepa/sepa_checks.h"
 #include "objects/sepa/sepa_document.h"
@@ -58,7 +59,8 @@ Integer TVelSepaObject::OpenDebit(Integer mandant, const std::string& msg_id,
   if (party.size() > kMaxNameLength || name.size() > kMaxNameLength) {
     return Fail(kSepaInvalidParameter, "Feld zu lang: Namen h\xF6" "chstens 70 Zeichen");
   }
-  TPmtInfList blocks(message_id, own.category, name, own.iban, own.bic);
+  TPmtInfList blocks(message_id, std::move(own.category), name, std::move(own.iban),
+                     std::move(own.bic));
   blocks.SetDirectDebit(kDebitTypeCodes[debit_type_], creditor);
   document_ = std::make_unique<TSepaDocument>(*debit_pain_, std::move(message_id),
                                               CurrentLocalTime(), std::move(blocks));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/text_util.h"
 #include "objects/context/context.h"
@@ -477,7 +478,8 @@ Integer TVelSepaObject::OpenCredit(const std::string& msg_id,
   if (party.size() > kMaxNameLength || name.size() > kMaxNameLength) {
     return Fail(kSepaInvalidParameter, "Feld zu lang: Namen h\xF6" "chstens 70 Zeichen");
   }
-  TPmtInfList blocks(std::move(block_id), own.category, std::move(name), own.iban, own.bic);
+  TPmtInfList blocks(std::move(block_id), std::move(own.category), std::move(name),
+                     std::move(own.iban), std::move(own.bic));
   document_ = std::make_unique<TSepaDocument>(*credit_pain_, std::move(message_id),
                                               CurrentLocalTime(), std::move(blocks));
   document_->set_initiating_party(std::move(party));

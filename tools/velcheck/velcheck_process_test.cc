@@ -397,8 +397,8 @@ TEST_F(VelcheckProcessTest, BulkReportsMalformedLinesAndGoesOn) {
               "velcheck: warning: " + FixtureExpiry() +
                   kExpiryAdvice +
                   "velcheck: line 1: expected at least 2 fields separated by ';', "
-              "found 1\n"
-              "velcheck: line 4: line too long\n");
+                  "found 1\n"
+                  "velcheck: line 4: line too long\n");
     // Every line has its answer, in order; a third column is allowed.
     // "12+" and "345" make 1006.
     const std::vector<std::string> lines = SplitLines(result.out);
