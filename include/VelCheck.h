@@ -127,6 +127,11 @@ const char* VelCheckGetLastError(void);
 const char* VelCheckGetVersion(void);
 /* Version record as "text~year~quarter~revision~from~until~flag1~flag2~~". */
 const char* VelCheckGetVersionExtended(void);
+/* Edition of the check-digit methods the loaded bank data answer with, as
+ * its year: 2013 (the methods as of September 2013) or 2026 (the current
+ * texts, amendments since 2013 included); 0 when the release does not say;
+ * -999 without bank data. */
+int VelCheckGetMethodEdition(void);
 /* Number of the check-digit method of a bank code ("00".."99" are 0..99,
  * "A0" is 100, "E0" 140); -1 for a bank code not in the directory. */
 int VelCheckGetRule(const char* blz);

@@ -30,6 +30,11 @@ std::string TProxyVelCheckObject::GetVersionExtended() {
       [&](Class c) { return FormatVersionExtended(c.GetVersionRecord()); });
 }
 
+Integer TProxyVelCheckObject::GetMethodEdition() {
+  return CallInt<kSlotGetVersionRecord>(
+      [&](Class c) { return Integer{c.GetVersionRecord().MethodEdition}; });
+}
+
 Integer TProxyVelCheckObject::GetRule(const std::string& blz) {
   return CallInt<kSlotGetRule>([&](Class c) { return c.GetRule(blz); });
 }

@@ -21,6 +21,9 @@ class TProxyVelCheckObject : public TProxyBaseObject {
   std::optional<TVersionRecord> GetVersionRecord();
   // The version record as the extended version text, or "-999".
   std::string GetVersionExtended();
+  // The version record's method edition (2013, 2026, or 0 when the
+  // release does not say), or kNoObject.
+  Integer GetMethodEdition();
   Integer GetRule(const std::string& blz);
   Integer TestBlzKto(const std::string& blz, const std::string& kto);
   Integer TestIban(const std::string& iban);

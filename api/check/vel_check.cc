@@ -27,6 +27,10 @@ VEL_EXPORT const char* VelCheckGetVersionExtended(void) {
   return Shell::String([&](Proxy& p) { return p.GetVersionExtended(); });
 }
 
+VEL_EXPORT int VelCheckGetMethodEdition(void) {
+  return Shell::Int([&](Proxy& p) { return p.GetMethodEdition(); });
+}
+
 VEL_EXPORT int VelCheckGetRule(const char* blz) {
   return Shell::Int([&](Proxy& p) { return p.GetRule(FromC(blz)); });
 }

@@ -48,6 +48,8 @@ int main(void) {
   ExpectText(VelCheckGetVersionExtended(),
              "Fixture~2013~3~1~09.09.13~08.12.13~True~False~~",
              "VelCheckGetVersionExtended()");
+  /* The fixture's version record leaves the method edition unstated. */
+  ExpectInt(VelCheckGetMethodEdition(), 0, "VelCheckGetMethodEdition()");
   ExpectText(VelCheckGetErrorMessage(-5),
              "Es ist der unbekannte Fehler Nr. -5 aufgetreten.",
              "VelCheckGetErrorMessage(-5)");

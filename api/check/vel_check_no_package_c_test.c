@@ -17,6 +17,7 @@ int main(void) {
   ExpectInt(VelCheckTestBlzKto(NULL, NULL), -999,
             "VelCheckTestBlzKto(NULL, NULL)");
   ExpectInt(VelCheckGetRule("10000000"), -999, "VelCheckGetRule(\"10000000\")");
+  ExpectInt(VelCheckGetMethodEdition(), -999, "VelCheckGetMethodEdition()");
   ExpectInt(VelCheckTestIban("DE89370400440532013000"), -999,
             "VelCheckTestIban(\"DE89370400440532013000\")");
   ExpectInt(VelCheckTestCC("4111111111111111"), -999,

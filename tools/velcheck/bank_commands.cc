@@ -57,10 +57,12 @@ const CommandInfo kListCommand = {
 const CommandInfo kVersionCommand = {
     "version",
     "Shows the version of the loaded bank data and its validity period.",
-    "Says how many days the data are still valid, or how long ago their\n"
-    "validity period ended (JSON: days_after_validity, positive once it has\n"
-    "ended). Every command of the account check warns once on standard error\n"
-    "when it has ended, and adds \"data_expired\" to its JSON objects.\n",
+    "Names the edition of the check-digit methods the data answer with (2013\n"
+    "or 2026; JSON: method_edition). Says how many days the data are still\n"
+    "valid, or how long ago their validity period ended (JSON:\n"
+    "days_after_validity, positive once it has ended). Every command of the\n"
+    "account check warns once on standard error when it has ended, and adds\n"
+    "\"data_expired\" to its JSON objects.\n",
     {}, {}, ToolLibrary::kCheck, RunVersionCommand};
 
 namespace {
@@ -294,6 +296,8 @@ int RunVersionCommand(const CommandCall& call) {
   }
   const std::optional<VersionDetails> details =
       ParseVersionExtended(LibraryText(library.VelCheckGetVersionExtended()));
+  // 2013 or 2026; 0 when the release does not say, and then not shown.
+  const int edition = library.VelCheckGetMethodEdition();
   std::optional<std::string> from, until;
   std::optional<int> age;
   if (details) {
@@ -312,6 +316,7 @@ int RunVersionCommand(const CommandCall& call) {
       if (until) object.AddUtf8("valid_until", *until);
       if (age) object.AddInteger("days_after_validity", *age);
     }
+    if (edition > 0) object.AddInteger("method_edition", edition);
     console.Json(object);
     return kExitValid;
   }
@@ -322,6 +327,7 @@ int RunVersionCommand(const CommandCall& call) {
                  std::to_string(details->revision) + ", valid from " +
                  details->valid_from + " to " + details->valid_until);
   }
+  if (edition > 0) console.Line("Check-digit methods of " + std::to_string(edition));
   if (age) {
     console.Line(*age > 0 ? "The data are out of date: " + ExpiryText(*until, *age) + "."
                           : "The data are valid for " + std::to_string(1 - *age) +

@@ -23,7 +23,8 @@ namespace vel {
 // The functions of each library, as X(name) lists.
 #define VELCHECK_CHECK_FUNCTIONS(X)                                       \
   X(VelCheckGetErrorMessage) X(VelCheckGetVersion)                        \
-  X(VelCheckGetVersionExtended) X(VelCheckGetRule) X(VelCheckTestBlzKto)  \
+  X(VelCheckGetVersionExtended) X(VelCheckGetMethodEdition)               \
+  X(VelCheckGetRule) X(VelCheckTestBlzKto)                                \
   X(VelCheckTestIban) X(VelCheckTestCC) X(VelCheckGetIban) X(VelCheckGetBic) \
   X(VelCheckGetBankName58) X(VelCheckGetBankName27) X(VelCheckGetBankName20) \
   X(VelCheckGetBankPlz) X(VelCheckGetBankOrt) X(VelCheckGetFirstBank)     \

@@ -63,6 +63,7 @@ TEST_F(PackageCommandTest, BuildsFromTodaysFileAndARunningProgramTakesIt) {
   // exist yet.
   EXPECT_EQ(VelCheckTestBlzKto("10011001", "1234567890"), VEL_CHECK_UNKNOWN_BANK);
   ASSERT_EQ(std::string(VelUpdateGetCurrentFileName()), "SERV1312.lbd");
+  EXPECT_EQ(VelCheckGetMethodEdition(), 2013);
 
   // The file has 168-character records: without the explicit option the
   // tool refuses it and writes nothing.
@@ -88,6 +89,10 @@ TEST_F(PackageCommandTest, BuildsFromTodaysFileAndARunningProgramTakesIt) {
   EXPECT_NE(std::string(VelCheckGetVersion()).find("(BLZ-Stand: 05.09.22) Rev 1"),
             std::string::npos)
       << VelCheckGetVersion();
+  EXPECT_EQ(VelCheckGetMethodEdition(), 2026);
+  const ToolResult version = Velcheck({"version"});
+  EXPECT_NE(version.out.find("\nCheck-digit methods of 2026\n"), std::string::npos)
+      << version.out << version.err;
 
   // N26 exists now (method 09: no check digits).
   EXPECT_EQ(VelCheckTestBlzKto("10011001", "1234567890"), VEL_CHECK_NO_CHECK_DIGITS);
@@ -124,6 +129,7 @@ TEST_F(PackageCommandTest, BuildsFromTodaysFileAndARunningProgramTakesIt) {
   // Back to 2013 and forth again: both packages stay usable.
   ASSERT_EQ(VelUpdateActivate("SERV1312.lbd"), VEL_UPDATE_OK);
   EXPECT_EQ(VelCheckTestBlzKto("10011001", "1234567890"), VEL_CHECK_UNKNOWN_BANK);
+  EXPECT_EQ(VelCheckGetMethodEdition(), 2013);
   ASSERT_EQ(VelUpdateActivate("SERV2209.lbd"), VEL_UPDATE_OK);
   EXPECT_EQ(VelCheckTestBlzKto("10050008", "0003831745"), VEL_CHECK_OK);
 

@@ -351,8 +351,10 @@ TEST_F(VelcheckDataTest, ShowsTheVersion) {
   EXPECT_TRUE(Contains(json.out, "\"valid_from\":\"2013-12-09\",\"valid_until\":"
                                  "\"2014-03-02\",\"days_after_validity\":"))
       << json.out;
+  EXPECT_TRUE(Contains(json.out, ",\"method_edition\":2013,")) << json.out;
   const ToolResult text = Run({"version"});
   EXPECT_TRUE(Contains(text.out, "BLZ-Stand: 09.12.13")) << text.out;
+  EXPECT_TRUE(Contains(text.out, "\nCheck-digit methods of 2013\n")) << text.out;
   EXPECT_TRUE(Contains(text.out, "The data are out of date: the validity period "
                                  "of the bank data ended on 2014-03-02, "))
       << text.out;
